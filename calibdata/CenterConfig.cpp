@@ -13,6 +13,42 @@
 namespace calibdata {
 
 namespace {
+constexpr std::string_view kNothingRead = "; nothing was read from it";
+}  // namespace
+
+CenterConfigError::CenterConfigError(std::string file, std::string key, std::string value, const std::string& why)
+    : CenterConfigError(Worded{}, "the value \"" + value + "\" of the key \"" + key + "\" " + why, file, key, value) {}
+
+CenterConfigError::CenterConfigError(Worded, const std::string& what, std::string file, std::string key,
+                                     std::string value)
+    : std::runtime_error("The center configuration " + file + " cannot be read: " + what + std::string(kNothingRead) +
+                         "."),
+      file_(std::move(file)), key_(std::move(key)), value_(std::move(value)), reason_(what + std::string(kNothingRead)) {}
+
+CenterConfigError CenterConfigError::Missing(std::string file, std::string key, std::string_view section) {
+    const std::string what = "the key \"" + key + "\" is missing from its section [" + std::string(section) + "]";
+    return CenterConfigError(Worded{}, what, std::move(file), std::move(key), {});
+}
+
+CenterConfigError CenterConfigError::Empty(std::string file, std::string key, std::string_view section) {
+    const std::string what = "the key \"" + key + "\" of section [" + std::string(section) +
+                             "] is empty, and every center configuration gives it";
+    return CenterConfigError(Worded{}, what, std::move(file), std::move(key), {});
+}
+
+CenterConfigError CenterConfigError::Misplaced(std::string file, std::string key, std::string_view found,
+                                               std::string_view own) {
+    const std::string what = "the key \"" + key + "\" stands in section [" + std::string(found) +
+                             "], but belongs in section [" + std::string(own) + "]";
+    return CenterConfigError(Worded{}, what, std::move(file), std::move(key), {});
+}
+
+CenterConfigError CenterConfigError::Twice(std::string file, std::string key, const std::string& problem) {
+    const std::string what = problem.starts_with("the key ") ? "the key \"" + key + "\" " + problem.substr(8) : problem;
+    return CenterConfigError(Worded{}, what, std::move(file), std::move(key), {});
+}
+
+namespace {
 
 ProgramVersionInfo& versionStore() {
     static ProgramVersionInfo version;

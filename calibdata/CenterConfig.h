@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,36 @@ inline constexpr std::string_view kHeaderSection = "Pavement Deflection Data Exc
 inline constexpr std::string_view kOperationsSection = "Operations Information";
 inline constexpr std::string_view kCenterSection = "FWD Calibration Center";
 }  // namespace centercfg
+
+// A center configuration refused: the file, the key and its value, and why, in one wording
+// for every refusal of a center key: what() is "The center configuration <file> cannot be
+// read: <reason>.", the reason ending "; nothing was read from it" (the reading tries the
+// whole file before it takes anything). The operator is told the file once
+// (ReportUnreadableCenterConfig).
+class CenterConfigError : public std::runtime_error {
+public:
+    // The reason: "the value "<value>" of the key "<key>" <why>".
+    CenterConfigError(std::string file, std::string key, std::string value, const std::string& why);
+    // A key the file must give that it does not hold in its section.
+    static CenterConfigError Missing(std::string file, std::string key, std::string_view section);
+    // A key the file must give that it holds empty.
+    static CenterConfigError Empty(std::string file, std::string key, std::string_view section);
+    // A key of the table found in the section `found`, which is not its own.
+    static CenterConfigError Misplaced(std::string file, std::string key, std::string_view found,
+                                       std::string_view own);
+    // A key given twice with two values.
+    static CenterConfigError Twice(std::string file, std::string key, const std::string& problem);
+    const std::string& file() const { return file_; }
+    const std::string& key() const { return key_; }
+    const std::string& value() const { return value_; }
+    // What was wrong, without the file: "the key "X" is missing ...; nothing was read from it".
+    const std::string& reason() const { return reason_; }
+
+private:
+    struct Worded {};
+    CenterConfigError(Worded, const std::string& what, std::string file, std::string key, std::string value);
+    std::string file_, key_, value_, reason_;
+};
 
 // The program's version information: the three numbers and the free comment text
 // (a release date, for example). The program sets it at start-up.

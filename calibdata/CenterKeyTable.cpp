@@ -5,6 +5,8 @@
 #include "calibdata/CommentLines.h"
 #include "calibdata/PDDXModel.h"
 #include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/Text1252.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,7 +43,7 @@ const Key kTable[] = {
     // Which file this is and when it was written: nothing reads them back.
     {.Name = "FileName", .Sect = S::Operations, .Fmt = F::FreeText, .Source = From::File, .Present = P::NotReadBack,
      .IfLeftOut = "nothing reads it back"},
-    {.Name = "EndTime", .Sect = S::Operations, .Fmt = F::Date, .Source = From::Now, .Pattern = "hh:nn",
+    {.Name = "EndTime", .Sect = S::Operations, .Fmt = F::Time, .Source = From::Now, .Pattern = "hh:nn",
      .Present = P::NotReadBack, .IfLeftOut = "nothing reads it back"},
     {.Name = "EndDate", .Sect = S::Operations, .Fmt = F::Date, .Source = From::Now, .Pattern = "mm-dd-yyyy",
      .Present = P::NotReadBack, .IfLeftOut = "nothing reads it back"},
@@ -83,7 +85,7 @@ const Key kTable[] = {
      .IfLeftOut = "a text: the setting the operator is shown, empty", .ReadRank = 11,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellGain; }},
     // The shunt pair: B before A, so that the reading meets "+B" first and chooses by it.
-    {.Name = "ReferenceLoadCell+BVoltage", .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::B,
+    {.Name = kPairBChoosingKey, .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::B,
      .Present = P::WhenWritten, .ReadRank = 12,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellPlusVoltage; }},
     {.Name = "ReferenceLoadCell-BVoltage", .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::B,
@@ -124,7 +126,7 @@ const Key kTable[] = {
     {.Name = "AccelDailyCalibrationDate", .Sect = S::Center, .Fmt = F::Date, .Pattern = "dd-mmm-yyyy",
      .ReadRank = 28, .TodayWhenRestored = true,
      .At = [](CalibState& s, int) -> Slot { return &s.AccelDailyCalibrationDate; }},
-    {.Name = "AccelDailyCalibrationTime", .Sect = S::Center, .Fmt = F::Date, .Pattern = "hh:nn", .ReadRank = 29,
+    {.Name = "AccelDailyCalibrationTime", .Sect = S::Center, .Fmt = F::Time, .Pattern = "hh:nn", .ReadRank = 29,
      .TodayWhenRestored = true, .At = [](CalibState& s, int) -> Slot { return &s.AccelDailyCalibrationTime; }},
     {.Name = "AccelDailyCalibrationTemperatureUnit", .Sect = S::Center, .Fmt = F::FreeText, .Unit = true,
      .ReadRank = 34,
@@ -191,14 +193,18 @@ bool Written(const Key& key, bool useB) {
 }
 
 bool MustGive(const Key& key, bool useB, Holder file) {
-    if (!Written(key, useB)) return false;
-    switch (key.Present) {
-    case Presence::Given:
-    case Presence::WhenWritten: return true;
-    case Presence::MayLeaveOut: return file == Holder::Save;
-    case Presence::NotReadBack: return false;
-    }
-    return true;
+    return calibdata::MustGive(key.Present, Written(key, useB), file == Holder::CenterConfiguration);
+}
+
+bool MustHoldValue(const Key& key, bool useB, Holder file) {
+    if (!MustGive(key, useB, file)) return false;
+    return !savedkeys::MayBeEmpty(key.Fmt) || (key.Unit && file == Holder::CenterConfiguration);
+}
+
+bool ChoosesPairB(std::string_view plusB) { return !plat::TrimSpacesAndTabs(plusB).empty(); }
+
+bool ChoosesPairB(const plat::IniFile& ini) {
+    return ChoosesPairB(ini.get(savedkeys::SectionName(S::Center), kPairBChoosingKey, ""));
 }
 
 const Key* Find(std::string_view name) {
@@ -212,11 +218,8 @@ std::int32_t PDDXType(const Key& key) {
     case F::Number:
     case F::Whole:
     case F::NumberList: return pddxNumber;
-    case F::Date: {
-        // A pattern without the year is a time of day.
-        const bool time = key.Pattern && std::string_view(key.Pattern).find('y') == std::string_view::npos;
-        return time ? pddxTime : pddxDate;
-    }
+    case F::Date: return pddxDate;
+    case F::Time: return pddxTime;
     default: return key.Unit ? pddxUnit : pddxText;
     }
 }
@@ -238,7 +241,8 @@ std::string ValueText(const CalibState& state, const Key& key, const std::string
     case F::Flag: return savedkeys::SlotRef<bool>(at(0), key.Name) ? "True" : "False";
     case F::Text:
     case F::FreeText: return savedkeys::SlotRef<std::string>(at(0), key.Name);
-    case F::Date: {
+    case F::Date:
+    case F::Time: {
         const plat::DateTime& d = savedkeys::SlotRef<plat::DateTime>(at(0), key.Name);
         return key.Pattern ? plat::Format(d, key.Pattern) : plat::FormatShortDate(d);
     }

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace plat { class IniFile; }
+
 namespace calibdata {
 
 struct CalibState;
@@ -35,9 +37,10 @@ enum class From {
 };
 
 // A shunt voltage belongs to calibration position A or B; only the chosen position's pair is
-// written (CalibState::UseBCalPosition), and the reading takes position B whenever the first
-// key of the B pair holds a value.
+// written (CalibState::UseBCalPosition), and a file chooses position B exactly when the first
+// key of the B pair holds a value (ChoosesPairB).
 enum class Pair { None, A, B };
+inline constexpr const char* kPairBChoosingKey = "ReferenceLoadCell+BVoltage";
 
 // Whether a file that holds the center keys may leave the key out, and what a file without it
 // means: the column every key table shares (calibdata/KeyPresence.h). The reading of a center
@@ -101,6 +104,18 @@ bool Written(const Key& key, bool useB);
 // key it writes that anything reads back, a center configuration the keys Given and the
 // shunt pair of the position it chooses.
 bool MustGive(const Key& key, bool useB, Holder file);
+
+// Which shunt pair a file chooses: B when the center section's "ReferenceLoadCell+BVoltage"
+// holds a value (blanks aside), A otherwise. The one rule of the reading of a center
+// configuration, of the checks of a stored calibration and of the reading's data set.
+bool ChoosesPairB(std::string_view plusBValue);
+bool ChoosesPairB(const plat::IniFile& ini);
+
+// Whether a file of the kind that gives the key must give it with a value: a key it must
+// give whose type may not be empty, and in a center configuration also the unit of a number
+// (a save of an earlier build may hold a unit that no configuration gave, empty, and is read
+// back as it was written).
+bool MustHoldValue(const Key& key, bool useB, Holder file);
 
 // The key's row, or nullptr.
 const Key* Find(std::string_view name);

@@ -54,8 +54,9 @@ fs::path InterimFolderPath(const CalibState& state) {
     return pathInProgramFolder(state, state.InterimBaseName, "interim calibration folder");
 }
 
-bool IsUnfinishedInterimText(std::string_view text) {
-    const plat::IniFile ini = plat::IniFile::parse(text);
+namespace {
+
+bool unfinished(const plat::IniFile& ini) {
     const std::string calibration(interimcal::kCalibrationSection);
     const std::string center(centercfg::kCenterSection);
     // The center keys the pages write before the first save; without them the file is
@@ -74,6 +75,10 @@ bool IsUnfinishedInterimText(std::string_view text) {
         if (ini.hasKey(*section, key)) return false;
     return true;
 }
+
+}  // namespace
+
+bool IsUnfinishedInterimText(std::string_view text) { return unfinished(plat::IniFile::view(text)); }
 
 namespace {
 
@@ -95,8 +100,7 @@ InterimRestoreResult finishRestore(CalibState& state, InterimRestoreResult resul
 
 // A folder the file names that is not there refuses the file before any page is filled: the
 // FWD information page, filled with the folder, would tell first that it cannot open it.
-void requireStoredFolders(std::string_view text) {
-    KeyReader reader(plat::IniFile::parse(text));
+void requireStoredFolders(KeyReader& reader) {
     for (const interimkeys::Key& key : interimkeys::Table()) {
         if (key.Fmt != interimkeys::Format::Folder) continue;
         const std::string section(interimkeys::SectionName(key.Sect));
@@ -108,8 +112,7 @@ void requireStoredFolders(std::string_view text) {
 // A continue takes a saved calibration only. A file that holds none of the keys only a save
 // writes (an older program's file, or a save cut short before them) is refused before the
 // pages read anything of it, naming the first key the restore would need and not find.
-std::optional<RestoreStop> noSavedCalibration(std::string_view text) {
-    const plat::IniFile ini = plat::IniFile::parse(text);
+std::optional<RestoreStop> noSavedCalibration(const plat::IniFile& ini) {
     if (IsSavedCalibration(ini)) return std::nullopt;
     const interimkeys::Key* first = nullptr;
     for (const interimkeys::Key& key : interimkeys::Table())
@@ -126,7 +129,10 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
                                      const fs::path& file) {
     InterimRestoreResult result;
     result.file = file.string();
-    if (IsUnfinishedInterimText(text)) {
+    // The text is parsed once and checked once; everything after takes its keys from what was
+    // checked.
+    const plat::IniFile ini = plat::IniFile::view(text);
+    if (unfinished(ini)) {
         // Nothing of it is read: the pages would show a center and an FWD that lead nowhere.
         result.ok = false;
         result.failure = InterimRestoreResult::Failure::Unfinished;
@@ -134,13 +140,14 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
         return result;
     }
     // A save is checked whole before the setup page reads anything of it.
-    if (const auto problem = CheckStoredCalibrationText(text, state.NumberOfDeflectionSensors))
+    if (const auto problem = CheckStoredCalibrationText(text, ini))
         return StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
-    if (const auto stop = noSavedCalibration(text)) return StoppedBy(file, *stop);
+    if (const auto stop = noSavedCalibration(ini)) return StoppedBy(file, *stop);
     try {
-        requireStoredFolders(text);
+        KeyReader checked(ini);
+        requireStoredFolders(checked);
         ReadStoredConfigurations(state, pages, file);
-        const InterimStateReading reading = ReadInterimState(state, text, file);
+        const InterimStateReading reading = ReadCheckedInterimState(state, ini, file);
         if (!reading.result) return reading.result;
         ShowRestoredCalibration(state, pages, reading.view);
     } catch (const RestoreStop& stop) {

@@ -61,7 +61,9 @@ bool KeyReader::toFlag(const std::string& section, const std::string& key, const
 
 plat::DateTime KeyReader::toDate(const std::string& section, const std::string& key, const std::string& text) const {
     plat::DateTime d{};
-    if (savedkeys::ToDate(text, d) != savedkeys::Fault::None) fail(section, key, savedkeys::DateProblem(text));
+    std::string problem;
+    if (savedkeys::ToDateOrTime(savedkeys::Format::SaveDate, text, d, &problem) != savedkeys::Fault::None)
+        fail(section, key, problem);
     return d;
 }
 
@@ -74,6 +76,11 @@ fs::path KeyReader::toFolder(const std::string& section, const std::string& key,
 
 double KeyReader::listNumber(const std::string& section, const std::string& key, std::string& list, int n) const {
     return toNumber(section, key, ZeroIfEmpty(GetListItem(static_cast<std::int16_t>(n), list)));
+}
+
+long long KeyReader::listWhole(const std::string& section, const std::string& key, std::string& list, int n,
+                               long long lo, long long hi) const {
+    return toWhole(section, key, ZeroIfEmpty(GetListItem(static_cast<std::int16_t>(n), list)), lo, hi);
 }
 
 }  // namespace calibdata

@@ -55,6 +55,9 @@ public:
 
     // A list: field n (from 1) of `list` through GetListItem and ZeroIfEmpty, as a number.
     double listNumber(const std::string& section, const std::string& key, std::string& list, int n) const;
+    // The same field as a whole number within [lo, hi] (toWhole): "3.5" is no position.
+    long long listWhole(const std::string& section, const std::string& key, std::string& list, int n, long long lo,
+                        long long hi) const;
 
     const plat::IniFile& ini() const { return ini_; }
     const std::string& section() const { return section_; }
@@ -65,5 +68,11 @@ private:
     std::string section_;
     std::string key_;
 };
+
+// ReadInterimState of a file whose text the restore has already checked whole
+// (CheckStoredCalibrationText) and parsed once: the keys are taken from what was checked,
+// not checked or parsed again.
+InterimStateReading ReadCheckedInterimState(CalibState& state, const plat::IniFile& checked,
+                                            const std::filesystem::path& file);
 
 }  // namespace calibdata

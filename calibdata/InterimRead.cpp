@@ -66,17 +66,13 @@ void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, c
         }
         break;
     case ik::Format::WholeList:
-        for (int n = 0, count = ik::ValueCount(s, key.Count); n < count; ++n) {
-            const double v = r.listNumber(section, name, value, n + 1);
-            try {
-                setWhole(at(n), plat::CInt(v));
-            } catch (const plat::OverflowError&) {
-                r.fail(section, name, "the value " + plat::CStr(v) + " is out of range");
-            }
-        }
+        // Each item a whole number in the key's range, by the one rule of toWhole.
+        for (int n = 0, count = ik::ValueCount(s, key.Count); n < count; ++n)
+            setWhole(at(n), r.listWhole(section, name, value, n + 1, key.Lo, key.Hi));
         break;
     case ik::Format::Version: break;
     case ik::Format::Date:
+    case ik::Format::Time:
     case ik::Format::TextList:
         throw std::logic_error(std::string("interim key ") + key.Name + " has a format the restore does not read");
     case ik::Format::Comment: {
@@ -140,16 +136,21 @@ InterimRestoreView readInterimKeys(CalibState& s, KeyReader& r) {
 }  // namespace
 
 InterimStateReading ReadInterimState(CalibState& state, std::string_view text, const fs::path& file) {
-    InterimStateReading reading;
-    reading.result.file = file.string();
-    plat::IniFile ini = plat::IniFile::parse(text);
+    const plat::IniFile ini = plat::IniFile::view(text);
     // A file whose counts or keys cannot be a saved calibration is refused before anything of
     // it is read.
-    if (const auto problem = CheckStoredCalibrationText(text, state.NumberOfDeflectionSensors)) {
+    if (const auto problem = CheckStoredCalibrationText(text, ini)) {
+        InterimStateReading reading;
         reading.result = StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
         return reading;
     }
-    KeyReader reader(std::move(ini));
+    return ReadCheckedInterimState(state, ini, file);
+}
+
+InterimStateReading ReadCheckedInterimState(CalibState& state, const plat::IniFile& checked, const fs::path& file) {
+    InterimStateReading reading;
+    reading.result.file = file.string();
+    KeyReader reader(checked);
     try {
         reading.view = readInterimKeys(state, reader);
     } catch (const RestoreStop& stop) {

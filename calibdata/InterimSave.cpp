@@ -79,6 +79,7 @@ std::string valueText(CalibState& s, const ik::Key& key, int i, int j, const std
     case ik::Format::Comment: return CommentKeyValue(s);
     case ik::Format::Version: return std::string(savedkeys::kVersion);
     case ik::Format::Date:
+    case ik::Format::Time:
     case ik::Format::TextList: break;
     }
     throw std::logic_error(std::string("interim key ") + key.Name + " has a format the save does not write");

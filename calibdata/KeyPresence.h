@@ -20,4 +20,20 @@ enum class Presence {
     NotReadBack,
 };
 
+// Whether a file must give a key of the presence: `written` whether the row's condition held
+// for this file (WhenWritten), `mayLeaveOut` whether the file is of the kind that the
+// presence MayLeaveOut lets leave the key out (a center configuration for the center keys, a
+// save for its own interim keys and the FWD's data set; a save writes every center key). The
+// one reading of the column: the checks of a stored calibration and of a center
+// configuration both ask it.
+constexpr bool MustGive(Presence presence, bool written, bool mayLeaveOut) {
+    switch (presence) {
+    case Presence::Given: return true;
+    case Presence::WhenWritten: return written;
+    case Presence::MayLeaveOut: return !mayLeaveOut;
+    case Presence::NotReadBack: return false;
+    }
+    return true;
+}
+
 }  // namespace calibdata

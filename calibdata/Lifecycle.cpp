@@ -205,13 +205,22 @@ void ReportUnreadableCenterConfig(const std::string& file, const std::string& re
     plat::MsgBox(box);
 }
 
+void ReportUnreadableCenterConfig(const std::string& file, const std::exception& error) {
+    if (const auto* refused = dynamic_cast<const CenterConfigError*>(&error))
+        ReportUnreadableCenterConfig(refused->file(), refused->reason());
+    else if (const auto* unread = dynamic_cast<const plat::FileError*>(&error))
+        ReportUnreadableCenterConfig(unread->path().string(), unread->description());
+    else
+        ReportUnreadableCenterConfig(file, error.what());
+}
+
 bool StartNewCal(CalibState& state, pages::Pages& pages, bool review) {
     try {
         if (!CheckPrerequisites(state, pages)) return false;
     } catch (const std::exception& e) {
         // A center configuration that cannot be read must not pass for a good one: nothing
         // of the new calibration is begun.
-        ReportUnreadableCenterConfig("", e.what());
+        ReportUnreadableCenterConfig("", e);
         return false;
     }
 

@@ -8,6 +8,7 @@
 // program's own executable (ExecutableFolder), the center configuration and the interim
 // calibrations in the program's data folder (CalibState::ProgramFolder).
 #include <filesystem>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -76,9 +77,13 @@ std::filesystem::path CenterConfigToRead(const CalibState& state, bool continuin
 // must then stop.
 bool StartNewCal(CalibState& state, pages::Pages& pages, bool review = false);
 
-// Tells the operator that a center configuration could not be read: the file (when the
-// caller knows it) and why (error icon, OK).
+// Tells the operator that a center configuration could not be read, in one wording:
+// "The center configuration could not be read:", the file (when the caller knows it) and why
+// (error icon, OK).
 void ReportUnreadableCenterConfig(const std::string& file, const std::string& reason);
+// The same for what a reading threw: a refused center key (CenterConfigError) and a file
+// error name their file once, with their reason; anything else is told under `file`.
+void ReportUnreadableCenterConfig(const std::string& file, const std::exception& error);
 
 // Prepares the pages for a calibration continued from its interim file; called before and
 // again after RestoreInterimCal. Errors of the prerequisite check are ignored.

@@ -1,6 +1,8 @@
 #include "calibdata/PDDXModel.h"
 
+#include "platform/CharClass.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
@@ -52,36 +54,34 @@ PDDXOverflowError::PDDXOverflowError(std::string_view key, std::string_view text
 
 namespace pddx {
 
-namespace {
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
-}  // namespace
-
 bool EqualNoCase(std::string_view a, std::string_view b) { return plat::equalsNoCase(a, b); }
 
 std::size_t HashNoCase(std::string_view s) { return static_cast<std::size_t>(plat::hashNoCase(s)); }
 
 std::string NumberText(long long n) { return std::to_string(n); }
 
-// Text to a 16-bit whole number by the classic conversion (plat::CInt): blanks around
-// allowed, a sign, digits with an optional fraction and exponent, or "&H"/"&O" forms; halves
-// rounded to even. A comma is the file's list delimiter, never a thousands separator here.
-bool TryWhole16(std::string_view text, std::int16_t& out) {
-    if (text.find(',') != std::string_view::npos) return false;
-    try {
-        out = plat::CInt(text);
-        return true;
-    } catch (const std::exception&) {
-        return false;
+Count ClassifyCount(std::string_view text) {
+    Count c;
+    if (const std::optional<std::int16_t> n = plat::grammar::Whole16(text)) {
+        c.kind = CountKind::Whole;
+        c.value = *n;
+        return c;
     }
+    // A sign and digits alone that 16 bits do not hold; anything else is no whole number.
+    std::string_view t = plat::TrimSpacesAndTabs(text);
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    if (plat::allDigits(t)) c.kind = CountKind::OutOfRange;
+    return c;
+}
+
+bool TryWhole16(std::string_view text, std::int16_t& out) {
+    const Count c = ClassifyCount(text);
+    if (c.kind != CountKind::Whole) return false;
+    out = static_cast<std::int16_t>(c.value);
+    return true;
 }
 
 std::int16_t ReadCounter(std::string_view text, PDDXCounterRule rule, std::string_view key) {
-    // A counter is mostly plain digits, which every rule reads as they stand.
-    if (!text.empty() && text.size() <= 5 && text.front() != '0' &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::int16_t n = 0;
-        if (TryWhole16(text, n)) return n;
-    }
     std::string t;
     switch (rule) {
     case PDDXCounterRule::ZeroPrefixed: {
@@ -101,27 +101,12 @@ std::int16_t ReadCounter(std::string_view text, PDDXCounterRule rule, std::strin
         t = std::string(text);
         break;
     }
-    std::int16_t n = 0;
-    if (TryWhole16(t, n)) return n;
-    // Tell a number out of range from something that is no number at all: plain decimal
-    // text (a sign, digits, a point, an exponent) that failed can only have been too large.
-    std::size_t b = 0, e = t.size();
-    while (b < e && isBlank(t[b])) ++b;
-    while (e > b && isBlank(t[e - 1])) --e;
-    const std::string_view num = std::string_view(t).substr(b, e - b);
-    std::size_t i = 0;
-    if (i < num.size() && (num[i] == '-' || num[i] == '+')) ++i;
-    bool digits = false, point = false, exponent = false, expDigits = false, plain = i < num.size();
-    for (; i < num.size() && plain; ++i) {
-        const char c = num[i];
-        if (c >= '0' && c <= '9') (exponent ? expDigits : digits) = true;
-        else if (c == '.' && !point && !exponent) point = true;
-        else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && digits && !exponent) {
-            exponent = true;
-            if (i + 1 < num.size() && (num[i + 1] == '-' || num[i + 1] == '+')) ++i;
-        } else plain = false;
+    const Count c = ClassifyCount(t);
+    switch (c.kind) {
+    case CountKind::Whole: return static_cast<std::int16_t>(c.value);
+    case CountKind::OutOfRange: throw PDDXOverflowError(key, text);
+    case CountKind::NotANumber: break;
     }
-    if (plain && digits && (!exponent || expDigits)) throw PDDXOverflowError(key, text);
     throw PDDXConversionError(key, text);
 }
 

@@ -180,8 +180,18 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 std::size_t HashNoCase(std::string_view s);
 // A whole number as decimal text: a leading "-" when negative, no blanks, no leading zeros.
 std::string NumberText(long long n);
-// Reads a counter's text by `rule` as a 16-bit whole number (halves to even, as the classic
-// conversion). Throws PDDXConversionError / PDDXOverflowError naming `key`.
+// A count's text through the grammar's whole-number rule (plat::grammar::Whole16: blanks and
+// tabs around, a sign and digits alone): a 16-bit whole number, a whole number beyond 16 bits,
+// or no whole number at all ("3.5", "7.0", "1e1", "&H10", "4,5", a letter: never rounded or
+// read as another number).
+enum class CountKind { NotANumber, Whole, OutOfRange };
+struct Count {
+    CountKind kind = CountKind::NotANumber;
+    int value = 0;  // when Whole
+};
+Count ClassifyCount(std::string_view text);
+// Reads a counter's text by `rule` as a 16-bit whole number (ClassifyCount). Throws
+// PDDXConversionError (no whole number) / PDDXOverflowError (past 16 bits) naming `key`.
 std::int16_t ReadCounter(std::string_view text, PDDXCounterRule rule, std::string_view key);
 // The same conversion without exceptions: false when not a whole number or out of 16 bits.
 bool TryWhole16(std::string_view text, std::int16_t& out);

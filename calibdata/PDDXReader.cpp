@@ -126,24 +126,9 @@ void readKey(const PDDXSource& src, std::string_view section, std::string_view k
     store(pddx.Sections()[section].Elements()[key], std::move(value), skipCounters);
 }
 
-enum class CountKind { NotANumber, Whole, OutOfRange };
-struct Count {
-    CountKind kind = CountKind::NotANumber;
-    int value = 0;
-};
-
-// A count's text through the one grammar: a 16-bit whole number, a whole number beyond 16
-// bits, or no whole number at all (a fraction, a decimal comma, "&H", a letter).
-Count classify(std::string_view text) {
-    Count c;
-    if (const std::optional<std::int16_t> n = plat::grammar::Whole16(text)) {
-        c.kind = CountKind::Whole;
-        c.value = *n;
-    } else if (plat::grammar::IsPlainNumber(text) && plat::TrimSpacesAndTabs(text).find('.') == std::string_view::npos) {
-        c.kind = CountKind::OutOfRange;
-    }
-    return c;
-}
+using pddx::Count;
+using pddx::CountKind;
+Count classify(std::string_view text) { return pddx::ClassifyCount(text); }
 
 // A count the file gives that is no whole number refuses the file: read as 0 or as another
 // number it would leave out, or make up, what the file holds.
@@ -351,6 +336,10 @@ std::optional<plat::DateTime> PDDXDate(std::string_view text) { return plat::gra
 void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx, bool skipCounters,
                   CalibState& state) {
     readFrom(PDDXSource::view(text, path), pddx, skipCounters, state);
+}
+
+void ReadPDDXSource(const PDDXSource& source, PDDXFile& pddx, bool skipCounters, CalibState& state) {
+    readFrom(source, pddx, skipCounters, state);
 }
 
 void ReadPDDXFile(const std::string& path, PDDXFile& pddx, bool skipCounters, CalibState& state) {

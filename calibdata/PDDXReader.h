@@ -115,6 +115,9 @@ private:
 // no short date and is never read as another day.
 std::optional<plat::DateTime> PDDXDate(std::string_view text);
 
+// ReadPDDXFile of a source already parsed (and checked) by the caller.
+void ReadPDDXSource(const PDDXSource& source, PDDXFile& pddx, bool skipCounters, CalibState& state);
+
 // ReadPDDXElement against a parsed source.
 void ReadPDDXElement(const PDDXSource& source, const PDDXElement& element, PDDXFile& pddx, bool skipCounters);
 

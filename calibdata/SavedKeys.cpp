@@ -6,13 +6,11 @@
 #include "platform/Format.h"
 #include "platform/Grammar.h"
 #include "platform/IniFile.h"
-#include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 namespace calibdata::savedkeys {
@@ -26,13 +24,6 @@ bool savedTooLong(std::string_view text) { return text.size() > kLongestValueOfT
 std::string savedTooLongProblem(std::string_view text, const char* what) {
     return "the value " + QuotedValue(text) + " of " + std::to_string(text.size()) +
            " characters is longer than any " + what + " a save writes";
-}
-
-std::string savedLowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 // The save writes 15 significant digits: the largest doubles come out as a text one step above
@@ -89,10 +80,25 @@ Fault ToExactFlag(std::string_view text, bool& out) {
 
 Fault ToDate(std::string_view text, plat::DateTime& out) {
     if (savedTooLong(text)) return Fault::NotOfType;
-    const auto d = plat::ParseDate(text);
+    const auto d = plat::ParseCalendarDate(text);
     if (!d) return Fault::NotOfType;
     out = *d;
     return Fault::None;
+}
+
+Fault ToTime(std::string_view text, plat::DateTime& out) {
+    if (savedTooLong(text)) return Fault::NotOfType;
+    const auto t = plat::ParseClockTime(text);
+    if (!t) return Fault::NotOfType;
+    out = *t;
+    return Fault::None;
+}
+
+Fault ToDateOrTime(Format format, std::string_view text, plat::DateTime& out, std::string* problem) {
+    const bool time = format == Format::Time;
+    const Fault fault = time ? ToTime(text, out) : ToDate(text, out);
+    if (fault != Fault::None && problem) *problem = time ? TimeProblem(text) : DateProblem(text);
+    return fault;
 }
 
 std::string QuotedValue(std::string_view value) {
@@ -120,7 +126,12 @@ std::string FlagProblem(std::string_view text) {
 
 std::string DateProblem(std::string_view text) {
     if (savedTooLong(text)) return savedTooLongProblem(text, "date");
-    return "the value " + QuotedValue(text) + " is not a date";
+    return "the value " + QuotedValue(text) + " " + std::string(plat::grammar::kNotADate);
+}
+
+std::string TimeProblem(std::string_view text) {
+    if (savedTooLong(text)) return savedTooLongProblem(text, "time");
+    return "the value " + QuotedValue(text) + " " + std::string(plat::grammar::kNotATime);
 }
 
 std::string_view SectionName(Section section) {
@@ -141,27 +152,8 @@ bool SavedByThisProgram(const plat::IniFile& ini) {
     return ini.hasKey(SectionName(Section::Header), kVersionKey);
 }
 
-std::optional<TwiceGiven> KeyGivenTwice(std::string_view text) {
-    // The lines as the INI service reads them (platform/IniLines.h); section and key without
-    // regard to case, as the service finds them.
-    std::unordered_map<std::string, std::string_view> seen;
-    std::string_view section;
-    std::optional<TwiceGiven> twice;
-    std::string at;
-    plat::ini::ForEachLine(text, [&](const plat::ini::Line& line, std::size_t) {
-        if (line.kind == plat::ini::LineKind::Section) {
-            section = line.name;
-            return true;
-        }
-        at = savedLowered(section);
-        at += '\0';
-        at += savedLowered(line.name);
-        const auto [it, added] = seen.try_emplace(at, line.value);
-        if (added || it->second == line.value) return true;
-        twice = TwiceGiven{std::string(section), std::string(line.name), std::string(it->second), std::string(line.value)};
-        return false;
-    });
-    return twice;
+std::string GivenTwiceProblem(const plat::KeyGivenTwice& twice) {
+    return "the key is given twice, with the values " + QuotedValue(twice.first) + " and " + QuotedValue(twice.second);
 }
 
 }  // namespace calibdata::savedkeys

@@ -20,7 +20,10 @@
 #include <string_view>
 #include <variant>
 
-namespace plat { class IniFile; }
+namespace plat {
+class IniFile;
+struct KeyGivenTwice;
+}
 
 namespace calibdata::savedkeys {
 
@@ -54,8 +57,13 @@ Fault ToFlag(std::string_view text, bool& out);
 // A flag of the exact form: "True" or "False" as written, nothing else. The restore takes
 // such a flag as true exactly when it reads "True"; the checks refuse any other value.
 Fault ToExactFlag(std::string_view text, bool& out);
-// A date or time as the save writes it (calibdata and platform date forms).
+// A calendar date as the save and the center configuration write it (the grammar's dates:
+// "m/d/yyyy", "d-mmm-yyyy", "yyyy-mm-dd", "m-d-yyyy", a time of day after it allowed); a clock
+// time alone ("08:05") is no date, never the day before the calendar's first.
 Fault ToDate(std::string_view text, plat::DateTime& out);
+// A clock time alone ("hh:nn", "h:mm:ss", an "AM" or "PM" after it): a date ("2026-12-17") is
+// no time, never midnight. The day is the classic day 0, as a time alone always read.
+Fault ToTime(std::string_view text, plat::DateTime& out);
 
 // The value as a message shows it: quoted, a long one cut.
 std::string QuotedValue(std::string_view value);
@@ -64,6 +72,7 @@ std::string WholeProblem(Fault fault, std::string_view text, long long lo, long 
 std::string NumberProblem(std::string_view text);
 std::string FlagProblem(std::string_view text);
 std::string DateProblem(std::string_view text);
+std::string TimeProblem(std::string_view text);
 
 // Where a saved key stands: the sections of a saved calibration and of a center configuration.
 enum class Section { Header, Operations, DeviceInformation, DeviceConfiguration, Calibration, Center };
@@ -81,14 +90,20 @@ enum class Format {
     Text,        // text on one line, never empty
     FreeText,    // text on one line that a save may write empty (what a person typed, or was never given)
     Folder,      // a folder's full path; the restore needs the folder to exist
-    Date,        // a date or time, in the pattern of its key
+    Date,        // a calendar date, in the pattern of its key
+    Time,        // a clock time, in the pattern of its key
     SaveDate,    // the date of the save as "dd-mmm-yyyy"
     NumberList,  // numbers separated by commas, every item there
-    WholeList,   // whole numbers separated by commas (read back through a number, rounded)
+    WholeList,   // whole numbers separated by commas, each within the key's range
     TextList,    // texts separated by commas, items may be empty
     Comment,     // the comment lines, joined as a list
     Version,     // the version of this program's saves (kVersionKey), not read back
 };
+
+// A date key (Format::Date, Format::SaveDate) through ToDate, a time key (Format::Time)
+// through ToTime: the one rule by which every date and time key of a file is read and checked.
+// `problem` receives the fault's words (DateProblem, TimeProblem) when it is not one.
+Fault ToDateOrTime(Format format, std::string_view text, plat::DateTime& out, std::string* problem = nullptr);
 
 // A key that both the center table and the save's table hold: the units flag is the center's,
 // and the save reads it again with the counts that decide where a calibration stands. Its
@@ -125,14 +140,9 @@ inline long long WholeOf(Slot slot, const char* key) {
 // counts: a later version is refused by the checks, not read as an older program's file).
 bool SavedByThisProgram(const plat::IniFile& ini);
 
-// A key given twice in the text (in one section or in a section given twice) with two
-// different values: its section, key and both values; nullopt when there is none.
-struct TwiceGiven {
-    std::string section;
-    std::string key;
-    std::string first;
-    std::string second;
-};
-std::optional<TwiceGiven> KeyGivenTwice(std::string_view text);
+// A key given twice in the text with two different values (plat::FindKeyGivenTwice): its
+// refusal's words, "the key is given twice, with the values "7" and "71"", the same for a save
+// and a center configuration.
+std::string GivenTwiceProblem(const plat::KeyGivenTwice& twice);
 
 }  // namespace calibdata::savedkeys

@@ -5,6 +5,7 @@
 #include "calibdata/CenterKeyTable.h"
 #include "calibdata/InterimKeyReader.h"
 #include "calibdata/InterimKeyTable.h"
+#include "calibdata/KeyPlaces.h"
 #include "calibdata/KeyPresence.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SavedKeys.h"
@@ -110,10 +111,12 @@ std::optional<std::string> storedValueProblem(savedkeys::Format format, const st
         return savedkeys::FlagProblem(value);
     }
     case F::Date:
+    case F::Time:
     case F::SaveDate: {
         plat::DateTime d{};
-        if (savedkeys::ToDate(value, d) == savedkeys::Fault::None) return std::nullopt;
-        return savedkeys::DateProblem(value);
+        std::string problem;
+        if (savedkeys::ToDateOrTime(format, value, d, &problem) == savedkeys::Fault::None) return std::nullopt;
+        return problem;
     }
     case F::NumberList: return storedListProblem(value, items, false, storedNumberProblem);
     case F::WholeList:
@@ -149,116 +152,16 @@ std::optional<StoredCalibrationProblem> storedKeyProblem(const plat::IniFile& in
 }
 
 
-// Whether a key must be there, by its presence and, for one written under a condition,
-// whether the file's other keys say the save wrote it.
-bool mustBeThere(Presence presence, bool written) {
-    switch (presence) {
-    case Presence::Given: return true;
-    case Presence::WhenWritten: return written;
-    case Presence::MayLeaveOut:
-    case Presence::NotReadBack: return false;
-    }
-    return true;
-}
-
-// ASCII case folded, as the file's sections and keys are compared.
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return folded(x) == folded(y); });
-}
-
-// Whether `key` is named by a row's name, each "{i}", "{j}" or "{k}" of it standing for a
-// trial's, sensor's or set's number.
-bool namedBy(std::string_view name, std::string_view key) {
-    std::size_t k = 0;
-    for (std::size_t n = 0; n < name.size(); ++n) {
-        if (name[n] == '{' && n + 2 < name.size() && name[n + 2] == '}') {
-            const std::size_t first = k;
-            while (k < key.size() && key[k] >= '0' && key[k] <= '9') ++k;
-            if (k == first) return false;
-            n += 2;
-            continue;
-        }
-        if (k >= key.size() || folded(name[n]) != folded(key[k])) return false;
-        ++k;
-    }
-    return k == key.size();
-}
-
-// Whether the data set's template puts an element of this name in this section: the FWD's own
-// file may give it there too (a calibration record "Device Calibration_n" holds the gains and
-// serials of an earlier calibration).
-bool templatePutsItThere(std::string_view section, std::string_view key) {
-    const PDDXSchema& schema = SkellmarPDDXSchema();
-    const auto holds = [&](const std::vector<PDDXElementRow>& rows) {
-        return std::any_of(rows.begin(), rows.end(), [&](const PDDXElementRow& r) { return sameNoCase(r.Handle, key); });
-    };
-    for (const PDDXSectionRow& row : schema.Sections)
-        if (sameNoCase(row.Name, section) && holds(row.Elements)) return true;
-    const std::string_view prefix = pddx::kCalibrationRecordPrefix;
-    return section.size() > prefix.size() && sameNoCase(section.substr(0, prefix.size()), prefix) &&
-           holds(schema.CalibrationRecord);
-}
-
-// A key that a table of the save knows (the interim keys, the FWD's data set, the center
-// keys) found in a section where the table does not put it: the file is refused, naming the
-// key and both sections, rather than the key taken as missing or its value lost.
-// A name as the look-up of the known keys takes it: case folded, each run of digits (of a
-// file's key) or each "{i}", "{j}", "{k}" (of a row's name) one '#'.
-std::string lookupForm(std::string_view name) {
-    std::string form;
-    form.reserve(name.size());
-    for (std::size_t n = 0; n < name.size(); ++n) {
-        const bool digit = name[n] >= '0' && name[n] <= '9';
-        if (name[n] == '{' && n + 2 < name.size() && name[n + 2] == '}') n += 2;
-        else if (!digit) {
-            form += folded(name[n]);
-            continue;
-        }
-        if (form.empty() || form.back() != '#') form += '#';
-    }
-    return form;
-}
-
-struct KnownKey {
-    std::string_view name;
-    Section sect;
-};
-
-// The keys the save's tables know, by their look-up form.
-const std::unordered_multimap<std::string, KnownKey>& knownKeys() {
-    static const std::unordered_multimap<std::string, KnownKey> known = [] {
-        std::unordered_multimap<std::string, KnownKey> k;
-        for (const ik::Key& key : ik::Table()) k.emplace(lookupForm(key.Name), KnownKey{key.Name, key.Sect});
-        for (const ik::DataSetKey& key : ik::DataSetTable()) k.emplace(lookupForm(key.Name), KnownKey{key.Name, key.Sect});
-        for (const centerkeys::Key& key : centerkeys::Table())
-            k.emplace(lookupForm(key.Name), KnownKey{key.Name, key.Sect});
-        return k;
-    }();
-    return known;
-}
+// Whether a key of the save's own tables (its interim keys, the FWD's data set) must be
+// there: a save may leave out what the presence column lets it.
+bool mustBeThere(Presence presence, bool written) { return MustGive(presence, written, true); }
 
 std::optional<StoredCalibrationProblem> misplacedKeyProblem(const plat::IniFile& ini) {
-    const auto& known = knownKeys();
-    for (const std::string& section : ini.sections()) {
-        for (const std::string& key : ini.keys(section)) {
-            const KnownKey* elsewhere = nullptr;
-            bool here = false;
-            const auto [first, last] = known.equal_range(lookupForm(key));
-            for (auto it = first; it != last; ++it) {
-                if (!namedBy(it->second.name, key)) continue;
-                if (sameNoCase(savedkeys::SectionName(it->second.sect), section)) here = true;
-                else elsewhere = &it->second;
-            }
-            if (here || !elsewhere || templatePutsItThere(section, key)) continue;
-            const std::string belongs(savedkeys::SectionName(elsewhere->sect));
-            return StoredCalibrationProblem{section, key,
-                                            "the key belongs in section [" + belongs +
-                                                "]; a save never writes it in section [" + section + "]"};
-        }
-    }
-    return std::nullopt;
+    const auto moved = FindMisplacedKey(ini, KnownKeys::Save);
+    if (!moved) return std::nullopt;
+    return StoredCalibrationProblem{moved->section, moved->key,
+                                    "the key belongs in section [" + moved->own + "]; a save never writes it in section [" +
+                                        moved->section + "]"};
 }
 
 // The head of a save: its version (when `ours`), the FWD's data set, the PDDX header and the
@@ -296,9 +199,12 @@ std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& i
     // The center keys that anything reads back. The save writes one pair of the shunt
     // voltages, A or B.
     const std::string center(centercfg::kCenterSection);
-    const bool pairB = ini.hasKey(center, "ReferenceLoadCell+BVoltage") || ini.hasKey(center, "ReferenceLoadCell-BVoltage");
+    const bool pairB = centerkeys::ChoosesPairB(ini);
     for (const centerkeys::Key& key : centerkeys::Table()) {
         if (key.Present == Presence::NotReadBack) continue;
+        // The pair the file does not choose is not read, as the reading of a center
+        // configuration does not read it.
+        if (!centerkeys::Written(key, pairB)) continue;
         if (auto problem = storedKeyProblem(ini, std::string(savedkeys::SectionName(key.Sect)), key.Name, key.Fmt,
                                             centerkeys::MustGive(key, pairB, centerkeys::Holder::Save), key.Items,
                                             key.Lo, key.Hi))
@@ -382,7 +288,7 @@ bool IsSavedCalibration(const plat::IniFile& ini) {
     return false;
 }
 
-std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFile& ini, [[maybe_unused]] int sensors) {
+std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFile& ini) {
     if (auto problem = CheckStoredCounts(ini)) return problem;
     // An older program's file holds its configurations only: what else it holds is left to
     // the reading of it (its review takes the configurations, its continue is refused).
@@ -485,15 +391,15 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
     return problem;
 }
 
-std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text, int sensors) {
-    const plat::IniFile ini = plat::IniFile::parse(text);
+std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text) {
+    return CheckStoredCalibrationText(text, plat::IniFile::view(text));
+}
+
+std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text, const plat::IniFile& ini) {
     if (IsSavedCalibration(ini))
-        if (const auto twice = savedkeys::KeyGivenTwice(text))
-            return StoredCalibrationProblem{twice->section, twice->key,
-                                            "the key is given twice, with the values " +
-                                                savedkeys::QuotedValue(twice->first) + " and " +
-                                                savedkeys::QuotedValue(twice->second)};
-    return CheckStoredCalibration(ini, sensors);
+        if (const auto twice = plat::FindKeyGivenTwice(text))
+            return StoredCalibrationProblem{twice->section, twice->key, savedkeys::GivenTwiceProblem(*twice)};
+    return CheckStoredCalibration(ini);
 }
 
 bool SavedByThisProgram(std::string_view text) { return savedkeys::SavedByThisProgram(plat::IniFile::parse(text)); }

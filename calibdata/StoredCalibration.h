@@ -51,13 +51,14 @@ std::optional<StoredCalibrationProblem> CheckStoredCounts(const plat::IniFile& i
 bool IsSavedCalibration(const plat::IniFile& ini);
 
 // CheckStoredCounts, then, for a save, its keys as above, its lists over the sensors of as
-// many values as its own sensor count (`sensors`, the count the FWD configuration gave, is
-// not what a save's lists are counted against); nullopt when the file may be restored.
-std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFile& ini, int sensors);
+// many values as its own sensor count; nullopt when the file may be restored.
+std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFile& ini);
 
 // CheckStoredCalibration of the file's text, which for a save first refuses a key given
-// twice with two values (in one section or in a section given twice).
-std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text, int sensors);
+// twice with two values (in one section or in a section given twice, plat::FindKeyGivenTwice).
+std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text);
+// The same, of the text parsed once by the caller (`ini` of `text`).
+std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text, const plat::IniFile& ini);
 
 // Whether the text names the version of this program's saves.
 bool SavedByThisProgram(std::string_view text);

@@ -61,7 +61,7 @@ void InitialBurstAcceleration(calibdata::CalibState& state) {
     std::string problem;
     auto reading = [&](const char* side, double bound) {
         problem = std::string("Average Initial Burst ") + side + " than " + plat::Format(bound, "0.00") + " g! " +
-                  kCrLf + "Average Initial Burst Reading: " + plat::Format(g, "0.000") + "g" + kCrLf;
+                  kCrLf + "Average Initial Burst Reading: " + plat::FormatDifference(g, "0.000") + "g" + kCrLf;
     };
     if (g - 1 > 0.02)
         reading("more", 1.02);

@@ -77,8 +77,8 @@ Reading outcome(const DropRecord& r, AnalysisResult result) {
 
 std::string peakText(const Reading& r, bool englishUnits) {
     if (!r.measured) return "no peak found (the analysis failed)";
-    std::string text = englishUnits ? plat::Format(r.peakEnglish, "0.000") + " mils"
-                                    : plat::Format(r.peakMetric, "0.0") + " microns";
+    std::string text = englishUnits ? plat::FormatDifference(r.peakEnglish, "0.000") + " mils"
+                                    : plat::FormatDifference(r.peakMetric, "0.0") + " microns";
     if (r.excessNoise) text += ", excess noise in the zero array";
     return text;
 }

@@ -9,10 +9,10 @@ DropCaptions ResultCaptions(std::int32_t procedure, bool review, const DropRecor
     const bool loadCell = procedure == calibdata::ProcedureCode::LoadCell;
     if (loadCell) {
         c = {"Peak Load", "Load at Start of Pulse", "(pound-force)", "(kilo-Newtons)", "Voltage", "Offset", "Force",
-             plat::Format(r.PeakEnglish, "#,000"), plat::Format(r.PeakMetric, "#0.00"), ""};
+             plat::FormatDifference(r.PeakEnglish, "#,000"), plat::FormatDifference(r.PeakMetric, "#0.00"), ""};
     } else {
         c = {"Peak Deflection", "Deflection at Start of Pulse", "(mils)", "(microns)", "Acceleration", "Velocity",
-             "Deflection", plat::Format(r.PeakEnglish, "#0.00"), plat::Format(r.PeakMetric, "#0"), ""};
+             "Deflection", plat::FormatDifference(r.PeakEnglish, "#0.00"), plat::FormatDifference(r.PeakMetric, "#0"), ""};
     }
     if (review) {
         c.peakEnglish = plat::CStr(r.PeakEnglish);

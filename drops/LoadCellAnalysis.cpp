@@ -151,8 +151,8 @@ AnalysisResult LoadCellAnalysis(calibdata::CalibState& state, DropRecord& r, dou
     }
     const double atStart = samples > 0 ? plat::Round(startSum / samples, state.EnglishUnits ? 1 : 3) : 0.0;
     r.ZeroCalc = atStart;
-    r.ZeroCalcCaption(0) = plat::Format(atStart, "#0.0");
-    r.ZeroCalcCaption(1) = plat::Format(atStart * kKilonewtonsPerPound, "#0.000");
+    r.ZeroCalcCaption(0) = plat::FormatDifference(atStart, "#0.0");
+    r.ZeroCalcCaption(1) = plat::FormatDifference(atStart * kKilonewtonsPerPound, "#0.000");
 
     r.FulcrumIndex = windowStart;
     r.PeakSearchStart = windowEnd;

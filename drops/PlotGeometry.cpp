@@ -117,13 +117,13 @@ void YGrid(double top, double bottom, double step, Page page, Drawing& d) {
     if (!(step > 0)) return;
     const char* pattern = page == Page::Drop ? "#0.0#" : "#0.0";
     for (double y = step; y <= top; y += step) {
-        if (!addTick(d.yGridLines, d.yTicks, y, plat::Format(y, pattern))) {
+        if (!addTick(d.yGridLines, d.yTicks, y, plat::FormatDifference(y, pattern))) {
             d.stop = Stop::YTick;
             return;
         }
     }
     for (double y = -step; y >= bottom; y -= step) {
-        if (!addTick(d.yGridLines, d.yTicks, y, plat::Format(y, pattern))) {
+        if (!addTick(d.yGridLines, d.yTicks, y, plat::FormatDifference(y, pattern))) {
             d.stop = Stop::YTick;
             return;
         }
@@ -169,7 +169,7 @@ Drawing PlanDrawing(const DropRecord& record, const Request& q) {
     d.xStep = XGridStep(w);
     if (d.xStep > 0) {
         for (std::int32_t x = w.first; x <= w.last; x += d.xStep) {
-            if (!addTick(d.xGridLines, d.xTicks, x, plat::Format(x / 15.0, "#0"))) {
+            if (!addTick(d.xGridLines, d.xTicks, x, plat::FormatDifference(x / 15.0, "#0"))) {
                 d.stop = Stop::XTick;
                 return d;
             }

@@ -558,8 +558,8 @@ private:
         need(pulseStart - 2);
         const double m = (defl_[pulseStart - 2] + defl_[pulseStart - 3] + defl_[pulseStart - 4]) / 3;
         r_.ZeroCalc = m;
-        r_.ZeroCalcCaption(0) = plat::Format(m / kMicronsPerMil, "#0.000");
-        r_.ZeroCalcCaption(1) = plat::Format(m, "#0.0");
+        r_.ZeroCalcCaption(0) = plat::FormatDifference(m / kMicronsPerMil, "#0.000");
+        r_.ZeroCalcCaption(1) = plat::FormatDifference(m, "#0.0");
     }
 
     static constexpr std::int32_t kStretch = 150;  // 10 ms, as the fit before the pulse

@@ -4,6 +4,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "setup/CenterConfigRead.h"
 
@@ -18,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state->InterimCalRestored = size > 0 && (data[0] & 1) != 0;
     calibdata::PDDXFile pdx;
     try {
-        setup::CheckCenterKeys(plat::IniFile::parse(text), "center.ini");
+        setup::CheckCenterConfigText(text, plat::IniFile::parse(text), "center.ini");
     } catch (const setup::CenterConfigError& e) {
         if (e.key().empty()) __builtin_trap();
+    } catch (const plat::FileError&) {
+        // No center section: the error names the file.
     }
     try {
         ReadPDDXText(text, "center.ini", pdx, false, *state);

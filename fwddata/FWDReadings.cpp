@@ -2,12 +2,12 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/ConverterFileType.h"
+#include "calibdata/DataSetValues.h"
 #include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/TrialUnits.h"
 #include "platform/Format.h"
-#include "platform/Grammar.h"
 #include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
@@ -26,59 +26,29 @@ namespace {
 
 class Reader {
 public:
-    Reader(const calibdata::PDDXFile& pddx, const std::string& file) : pddx_(pddx), file_(file) {}
+    Reader(const calibdata::PDDXFile& pddx, const std::string& file)
+        : values_(pddx, [&file](std::string_view, std::string_view, const std::string& problem) {
+              throw FWDDataError(file, problem);
+          }),
+          pddx_(pddx),
+          file_(file) {}
 
-    const calibdata::PDDXSection* section(const std::string& name) const { return pddx_.Sections().Find(name); }
-
+    const calibdata::PDDXSection* section(const std::string& name) const { return values_.section(name); }
     std::string value(const std::string& sectionName, const std::string& key) const {
-        const calibdata::PDDXSection* s = section(sectionName);
-        if (!s) fail("it has no section [" + sectionName + "]");
-        return value(*s, key);
+        return values_.value(sectionName, key);
     }
-    std::string value(const calibdata::PDDXSection& s, const std::string& key) const {
-        const calibdata::PDDXElement* e = s.Elements().Find(key);
-        if (!e) fail("it has no " + key + " in [" + s.Handle() + "]");
-        return e->Value();
-    }
+    std::string value(const calibdata::PDDXSection& s, const std::string& key) const { return values_.value(s, key); }
 
-    // A number as the files write it (the one grammar: a decimal comma, a thousands
-    // separator or "&H" is no number); `what` names it in the error.
-    double number(const std::string& text, const std::string& what) const {
-        if (const std::optional<double> v = plat::grammar::Number(text)) return *v;
-        fail(what + " is not a number: \"" + text + "\"");
-    }
+    // A number as the files write it; `what` names it in the error.
+    double number(const std::string& text, const std::string& what) const { return values_.number("", "", what, text); }
     // A whole count (an empty text counts 0): digits alone, never a rounded fraction.
     std::int16_t count(const std::string& text, const std::string& what) const {
-        if (plat::TrimSpacesAndTabs(text).empty()) return 0;
-        if (const std::optional<long long> n = plat::grammar::Whole(text, 0, 32767))
-            return static_cast<std::int16_t>(*n);
-        fail(what + " is not a whole number of at most 32767: \"" + text + "\"");
+        return values_.count("", "", what, text);
     }
-
-    // Field k (1-based) of a comma-separated list as a number, 0 when empty or blank. The
-    // list holds no more items than the sensors the file gives (a decimal comma or a
-    // thousands separator in it would part one number into two and move every later one).
-    double field(std::string list, int k, const std::string& key, const std::string& what) const {
-        const int given = listItems(list);
-        if (const std::optional<int> items = fileSensors(); items && given > *items)
-            fail(key + " holds " + std::to_string(given) + " items for " + std::to_string(*items) + " sensors: \"" +
-                 list + "\"");
-        std::string f = calibdata::GetListItem(static_cast<std::int16_t>(k), list);
-        if (plat::TrimSpaces(f).empty()) return 0;
-        return number(f, what);
-    }
-    // The sensors the file says the FWD has, when it says so (the reader took it as a whole
-    // number or refused the file).
-    std::optional<int> fileSensors() const {
-        const calibdata::PDDXSection* s = section("Device Configuration");
-        const calibdata::PDDXElement* e = s ? s->Elements().Find("NumberOfDeflectionSensors") : nullptr;
-        if (!e) return std::nullopt;
-        const std::optional<long long> n = plat::grammar::Whole(e->Value(), 0, 32767);
-        return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
-    }
-    static int listItems(const std::string& list) {
-        if (plat::TrimSpacesAndTabs(list).empty()) return 0;
-        return static_cast<int>(std::count(list.begin(), list.end(), ',')) + 1;
+    // Field k (1-based) of a list of one item per sensor of the file as a number, 0 when empty
+    // or blank.
+    double field(const std::string& list, int k, const std::string& key, const std::string& what) const {
+        return values_.listNumber("", key, list, k, what);
     }
     // Item k (1-based) of a drop line as written; the line has passed RequireDropValues, so
     // the item is never empty.
@@ -123,6 +93,7 @@ public:
     [[noreturn]] void fail(const std::string& problem) const { throw FWDDataError(file_, problem); }
 
 private:
+    calibdata::DataSetValues values_;
     const calibdata::PDDXFile& pddx_;
     const std::string& file_;
 };

@@ -31,7 +31,7 @@ std::vector<double> PlotTicks(double min, double max, int intervals) {
     return ticks;
 }
 
-std::string TickCaption(double value) { return plat::Format(value, "#,##0"); }
+std::string TickCaption(double value) { return plat::FormatDifference(value, "#,##0"); }
 
 double PointRadius(double horzMin, double horzMax) { return (horzMax - horzMin) / 100; }
 

@@ -127,7 +127,7 @@ std::string temperature(const calibdata::CalibState& s) {
     double t = s.AccelDailyCalibrationTemp;
     if (s.EnglishUnits && s.AccelDailyCalibrationTemperatureUnit == "Celsius") t = calibdata::CtoF(t);
     if (!s.EnglishUnits && s.AccelDailyCalibrationTemperatureUnit == "Fahrenheit") t = calibdata::FtoC(t);
-    return plat::Format(t, "##0.0") + (s.EnglishUnits ? "\xB0"
+    return plat::FormatDifference(t, "##0.0") + (s.EnglishUnits ? "\xB0"
                                                          "F"
                                                        : "\xB0"
                                                          "C");
@@ -192,12 +192,12 @@ std::string LoadCellReportText(const calibdata::CalibState& s, const std::string
     r.at(12, "Signal Conditioner Gain: " + s.ReferenceLoadCellGain).end();
     r.at(14, "Load Cell Sensitivity: " + plat::CStr(s.ReferenceLoadCellSensitivity) + " " + s.ReferenceLoadCellUnits)
         .end();
-    r.at(4, "Reference + Calibration Reading: " + plat::Format(s.ReferenceLoadCellPlusVoltage, "#0.000000") + " volts")
+    r.at(4, "Reference + Calibration Reading: " + plat::FormatDifference(s.ReferenceLoadCellPlusVoltage, "#0.000000") + " volts")
         .end();
-    r.at(5, "Measured + Calibration Reading: " + plat::Format(s.MeasuredPlusCalVoltage, "#0.000") + " volts").end();
-    r.at(10, "Reference Unbalanced Zero: " + plat::Format(s.ReferenceLoadCellUnbalancedZero, "#0.000000") + " volts")
+    r.at(5, "Measured + Calibration Reading: " + plat::FormatDifference(s.MeasuredPlusCalVoltage, "#0.000") + " volts").end();
+    r.at(10, "Reference Unbalanced Zero: " + plat::FormatDifference(s.ReferenceLoadCellUnbalancedZero, "#0.000000") + " volts")
         .end();
-    r.at(11, "Measured Unbalanced Zero: " + plat::Format(s.MeasuredUnbalancedZero, "#0.000") + " volts").end();
+    r.at(11, "Measured Unbalanced Zero: " + plat::FormatDifference(s.MeasuredUnbalancedZero, "#0.000") + " volts").end();
     r.at(5, " Load Cell Regression Coef. A1: " + e(c(0))).at(55, " A2: " + e(c(1))).end();
     r.at(20, "             A3: " + e(c(2))).at(55, " A4: " + e(c(3))).end();
     r.at(20, "             A5: " + e(c(4))).end();
@@ -225,7 +225,7 @@ std::string SensorReportText(const calibdata::CalibState& s, int sensor, const s
     header(r, s, "Reference Deflection Sensor Calibration - Trial " + std::to_string(n), 12, 2, fwdFile, fileName,
            now);
     const auto& a = s.AccelRefCalibrationCoefficients;
-    const auto f = [](double x) { return plat::Format(x, "#0.0000"); };
+    const auto f = [](double x) { return plat::FormatDifference(x, "#0.0000"); };
     r.at(5, "REFERENCE ACCELEROMETER DATA").end();
     r.at(10, "Accelerometer Serial Number: " + s.AccelerometerSerialNumber).end();
     r.at(1, "Accelerometer Daily Calibration Date: " + plat::Format(s.AccelDailyCalibrationDate, "mm-dd-yyyy")).end();

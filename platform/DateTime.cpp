@@ -206,18 +206,6 @@ std::string MonthName(int month, bool abbreviate) {
 
 namespace {
 
-std::vector<std::string_view> splitOn(std::string_view s, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t p = s.find(sep, start);
-        parts.push_back(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
-        if (p == std::string_view::npos) break;
-        start = p + 1;
-    }
-    return parts;
-}
-
 // The date of the programs' own files and boxes, in the one grammar of dates.
 bool readDatePart(std::string_view s, DateTime& out) {
     const auto d = grammar::ShortDate(s);
@@ -229,26 +217,9 @@ bool readDatePart(std::string_view s, DateTime& out) {
 }
 
 bool readTimePart(std::string_view s, DateTime& out) {
-    std::string t(TrimSpacesAndTabs(s));
-    int ampm = 0;  // 1 AM, 2 PM
-    auto endsNoCase = [&](std::string_view w) {
-        return t.size() >= w.size() && equalsNoCase(std::string_view(t).substr(t.size() - w.size()), w);
-    };
-    if (endsNoCase("AM") || endsNoCase("PM")) {
-        ampm = endsNoCase("AM") ? 1 : 2;
-        t = std::string(TrimSpacesAndTabs(std::string_view(t).substr(0, t.size() - 2)));
-    }
-    for (const auto part : splitOn(t, ':'))
-        if (part.size() > 2) return false;
-    const auto time = grammar::ClockTimeOf(t);
+    const auto time = grammar::TimeOfDay(s);
     if (!time) return false;
-    int h = time->hour;
-    if (ampm) {
-        if (h < 1 || h > 12) return false;
-        if (ampm == 1 && h == 12) h = 0;
-        if (ampm == 2 && h != 12) h += 12;
-    }
-    out.hour = h;
+    out.hour = time->hour;
     out.minute = time->minute;
     out.second = time->second;
     return true;
@@ -256,13 +227,33 @@ bool readTimePart(std::string_view s, DateTime& out) {
 
 }  // namespace
 
+namespace {
+
+// Whether ParseDate takes the text as a time alone: its first word holds a colon.
+bool timeAlone(std::string_view trimmed) {
+    const std::string_view first = trimmed.substr(0, trimmed.find_first_of(" \t"));
+    return first.find(':') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<DateTime> ParseCalendarDate(std::string_view text) {
+    if (timeAlone(TrimSpacesAndTabs(text))) return std::nullopt;
+    return ParseDate(text);
+}
+
+std::optional<DateTime> ParseClockTime(std::string_view text) {
+    if (!timeAlone(TrimSpacesAndTabs(text))) return std::nullopt;
+    return ParseDate(text);
+}
+
 std::optional<DateTime> ParseDate(std::string_view text) {
     const std::string t(TrimSpacesAndTabs(text));
     if (t.empty()) return std::nullopt;
     DateTime out;
     const std::size_t blank = t.find_first_of(" \t");
     const std::string_view first = std::string_view(t).substr(0, blank);
-    if (first.find(':') != std::string_view::npos) {  // a time alone
+    if (timeAlone(t)) {  // a time alone
         if (!readTimePart(t, out)) return std::nullopt;
         return out;
     }

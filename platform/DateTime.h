@@ -56,8 +56,15 @@ inline bool IsCalendarDate(int year, int month, int day) {
 std::string Format(const DateTime& value, std::string_view pattern);
 std::string FormatShortDate(const DateTime& d);  // m/d/yyyy
 // Reads "m/d/yyyy", "dd-mmm-yyyy", "yyyy-mm-dd" (optionally followed by a time "hh:nn[:ss]").
+// A time alone ("hh:nn[:ss]", "AM" or "PM" after it) reads as that time of 30-Dec-1899.
 std::optional<DateTime> ParseDate(std::string_view text);
 bool IsDate(std::string_view text);
+// The two kinds of ParseDate's texts apart: a calendar date (a time may follow it), never a
+// time alone; and a clock time alone, never a date. A key that holds one kind is read by its
+// own, so that a time in a date's place is not the day 30-Dec-1899, nor a date in a time's
+// place midnight.
+std::optional<DateTime> ParseCalendarDate(std::string_view text);
+std::optional<DateTime> ParseClockTime(std::string_view text);
 // Serial day numbers as the classic Date type keeps them (days since 30-Dec-1899 + fraction).
 // FromSerial throws OverflowError (platform/ClassicErrors.h) outside 1-Jan-100 to 31-Dec-9999.
 double ToSerial(const DateTime& d);

@@ -17,9 +17,11 @@
 namespace plat {
 
 std::string Format(double value, std::string_view pattern);
-// A difference or a change (of gains, of readings) as Format writes it, but a value that
-// rounds to zero at the pattern's digits shows without a sign: "0.0000", not "-0.0000", and
-// "0.00%", not "-0.00%". Every place that shows such a value uses this one rule.
+// A signed value as a page or a report shows it (a difference, a change, an offset, a
+// voltage, a temperature): as Format writes it, but a value that rounds to zero at the
+// pattern's digits shows without a sign: "0.0000", not "-0.0000", and "0.00%", not "-0.00%".
+// Every place that shows such a value to a person uses this one rule; Format itself keeps the
+// classic text (files written with it stay as they were).
 std::string FormatDifference(double value, std::string_view pattern);
 // Text patterns: "@" a character or a blank, "&" a character or nothing, filled from the
 // right ("!" from the left); "<" / ">" lower / upper case; longer texts are kept whole.

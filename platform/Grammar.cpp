@@ -3,6 +3,7 @@
 #include "platform/CharClass.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -40,20 +41,41 @@ std::optional<double> Number(std::string_view text) {
     const std::string_view t = trimmed(text);
     const std::size_t n = t.size();
     std::size_t i = 0, digits = 0;
+    // The power of ten of the first digit that is not zero, as the digits stand (before the
+    // exponent): 2 in "123.4", -3 in "0.00123"; none while only zeros were seen.
+    long long magnitude = 0;
+    bool significant = false;
     if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    long long place = -1;  // the power of ten of the digit being read, counted up before the point
+    const std::size_t intStart = i;
     while (i < n && isDigit(t[i])) ++i, ++digits;
+    for (std::size_t k = intStart; k < i; ++k)
+        if (t[k] != '0') {
+            magnitude = static_cast<long long>(i - k) - 1;
+            significant = true;
+            break;
+        }
     if (i < n && t[i] == '.') {
         ++i;
-        while (i < n && isDigit(t[i])) ++i, ++digits;
+        for (; i < n && isDigit(t[i]); ++i, ++digits, --place)
+            if (!significant && t[i] != '0') {
+                magnitude = place;
+                significant = true;
+            }
     }
     if (digits == 0) return std::nullopt;
-    bool negativeExponent = false;
+    // The exponent's value, held back from overflowing: past a billion either way it says all
+    // there is to say of the magnitude.
+    constexpr long long kFar = 1'000'000'000;
+    long long exponent = 0;
     if (i < n && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
-        if (i < n && (t[i] == '+' || t[i] == '-')) negativeExponent = t[i++] == '-';
+        bool negative = false;
+        if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
         std::size_t expDigits = 0;
-        while (i < n && isDigit(t[i])) ++i, ++expDigits;
+        for (; i < n && isDigit(t[i]); ++i, ++expDigits) exponent = std::min(kFar, exponent * 10 + (t[i] - '0'));
         if (expDigits == 0) return std::nullopt;
+        if (negative) exponent = -exponent;
     }
     if (i != n) return std::nullopt;
     // The grammar is checked above; from_chars takes no leading "+".
@@ -61,8 +83,11 @@ std::optional<double> Number(std::string_view text) {
     double v = 0;
     const auto res = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
-        // Far below the smallest double: zero; far above: no number a double holds.
-        if (negativeExponent) return body[0] == '-' ? -0.0 : 0.0;
+        // Out of a double's range on one side or the other, judged by the value's own
+        // magnitude (its digits and its exponent together), not by the exponent's sign:
+        // "1" and 400 zeros "e-1" is far above the largest double, "0.001e-400" far below
+        // the smallest. Far below is zero; far above is no number a double holds.
+        if (significant && magnitude + exponent < 0) return body[0] == '-' ? -0.0 : 0.0;
         return std::nullopt;
     }
     if (res.ec != std::errc() || res.ptr != body.data() + body.size() || !std::isfinite(v)) return std::nullopt;
@@ -136,6 +161,31 @@ std::optional<ClockTime> ClockTimeOf(std::string_view text) {
     const std::string_view second = t.substr(b + 1);
     if (trimmed(second).empty()) return std::nullopt;  // "12:30:" is cut, not a time
     return ClockTimeOf(hour, minute, second);
+}
+
+std::optional<ClockTime> TimeOfDay(std::string_view text) {
+    std::string_view t = trimmed(text);
+    int half = 0;  // 1 before noon, 2 after
+    if (t.size() >= 2) {
+        const char a = lower(t[t.size() - 2]), m = lower(t.back());
+        if ((a == 'a' || a == 'p') && m == 'm') {
+            half = a == 'a' ? 1 : 2;
+            t = trimmed(t.substr(0, t.size() - 2));
+        }
+    }
+    // Each part one or two digits: "009:07" is no hour.
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = t.find(':', start);
+        if ((colon == std::string_view::npos ? t.size() : colon) - start > 2) return std::nullopt;
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    std::optional<ClockTime> time = ClockTimeOf(t);
+    if (!time || half == 0) return time;
+    if (time->hour < 1 || time->hour > 12) return std::nullopt;
+    if (time->hour == 12) time->hour = 0;
+    if (half == 2) time->hour += 12;
+    return time;
 }
 
 std::optional<DateTime> CalendarDate(long long year, long long month, long long day) {

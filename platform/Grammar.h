@@ -98,6 +98,11 @@ inline bool IsClockTime(std::string_view hour, std::string_view minute, std::str
 }
 // A clock time written "h:mm" or "h:mm:ss" (blanks around allowed).
 std::optional<ClockTime> ClockTimeOf(std::string_view text);
+// A time of day as a device or a person writes it, on either clock: "h:mm" or "h:mm:ss",
+// each part one or two digits; on the 12-hour clock "AM" or "PM" follows (any case, blanks
+// before it allowed), and the hour is then 1 to 12 ("12:05 AM" is five past midnight,
+// "12:05 PM" five past noon): "17:30 PM" and "0:30 AM" are no time, nor "25:30".
+std::optional<ClockTime> TimeOfDay(std::string_view text);
 
 // ---- Calendar dates ----
 // A calendar date from numbers: a year of 0 to 29 is 2000 to 2029 and 30 to 99 is 1930 to

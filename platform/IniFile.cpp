@@ -393,4 +393,26 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     return WriteProfileKeyReason(section, key, value, path).empty();
 }
 
+std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text) {
+    std::unordered_map<std::string, std::string_view> seen;
+    std::string_view section;
+    std::optional<KeyGivenTwice> twice;
+    std::string at;
+    ini::ForEachLine(text, [&](const ini::Line& line, std::size_t) {
+        if (line.kind == ini::LineKind::Section) {
+            section = line.name;
+            return true;
+        }
+        at = toLower(section);
+        at += '\0';
+        at += toLower(line.name);
+        const auto [it, added] = seen.try_emplace(at, line.value);
+        if (added || it->second == line.value) return true;
+        twice = KeyGivenTwice{std::string(section), std::string(line.name), std::string(it->second),
+                              std::string(line.value)};
+        return false;
+    });
+    return twice;
+}
+
 }  // namespace plat

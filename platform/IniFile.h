@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -159,5 +160,18 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
 // a caller can tell the operator why; the file is then left as it was.
 std::string WriteProfileKeyReason(std::string_view section, std::string_view key, std::string_view value,
                                const std::filesystem::path& path);
+
+// A key given twice in an INI text (in one section or in a section given twice), section and
+// key compared without regard to case as the service finds them, with two different values:
+// the service takes the first and the second would be lost without a word. The one check of
+// every INI file the programs read whole (a saved calibration, a center configuration); the
+// reader words the refusal. Lines as platform/IniLines.h reads them.
+struct KeyGivenTwice {
+    std::string section;  // as the heading of the second line writes it
+    std::string key;      // as the second line writes it
+    std::string first;   // the values, as the two lines give them
+    std::string second;
+};
+std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text);
 
 }  // namespace plat

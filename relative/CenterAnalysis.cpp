@@ -2,6 +2,7 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/ConverterFileType.h"
+#include "calibdata/DataSetValues.h"
 #include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
@@ -28,52 +29,11 @@ RelativeDataError::RelativeDataError(const std::string& file, const std::string&
 
 namespace {
 
-std::string sectionValue(const calibdata::PDDXFile& pddx, const std::string& section, const std::string& key,
-                         const std::string& file) {
-    const calibdata::PDDXSection* s = pddx.Sections().Find(section);
-    if (!s) throw RelativeDataError(file, "it has no section [" + section + "]");
-    const calibdata::PDDXElement* e = s->Elements().Find(key);
-    if (!e) throw RelativeDataError(file, "it has no " + key + " in [" + section + "]");
-    return e->Value();
-}
-
-// A number as the files write it, through the one grammar (a decimal comma, a thousands
-// separator or "&H" is no number); an empty text reads 0.
-double centerNumber(const std::string& text, const std::string& what, const std::string& file) {
-    if (plat::TrimSpacesAndTabs(text).empty()) return 0;
-    if (const std::optional<double> v = plat::grammar::Number(text)) return *v;
-    throw RelativeDataError(file, what + " is not a number: \"" + text + "\"");
-}
-
-// A count: digits alone, never a rounded fraction; an empty text reads 0.
-std::int16_t count(const std::string& text, const std::string& what, const std::string& file) {
-    if (plat::TrimSpacesAndTabs(text).empty()) return 0;
-    if (const std::optional<std::int16_t> n = plat::grammar::Whole16(text)) return *n;
-    throw RelativeDataError(file, what + " is not a whole number of at most 32767: \"" + text + "\"");
-}
-
-// Item n of a list that gives one item for each of the file's `items` sensors (when it gives
-// their count). More items than sensors
-// are a number parted by a decimal comma or a thousands separator, which would move every
-// later item onto another sensor.
-std::string listItem(std::string list, int n, std::optional<int> items, const std::string& key,
-                     const std::string& file) {
-    if (items && !plat::TrimSpacesAndTabs(list).empty()) {
-        const int given = static_cast<int>(std::count(list.begin(), list.end(), ',')) + 1;
-        if (given > *items)
-            throw RelativeDataError(file, key + " holds " + std::to_string(given) + " items for " +
-                                              std::to_string(*items) + " sensors: \"" + list + "\"");
-    }
-    return calibdata::GetListItem(static_cast<std::int16_t>(n), list);
-}
-
-// The sensors the file says the FWD has, when it gives their count as a whole number.
-std::optional<int> fileSensors(const calibdata::PDDXFile& pddx) {
-    const calibdata::PDDXSection* s = pddx.Sections().Find("Device Configuration");
-    const calibdata::PDDXElement* e = s ? s->Elements().Find("NumberOfDeflectionSensors") : nullptr;
-    if (!e) return std::nullopt;
-    const std::optional<long long> n = plat::grammar::Whole(e->Value(), 0, 32767);
-    return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+// The file's values, each fault told as the relative drop data file's.
+calibdata::DataSetValues centerValues(const calibdata::PDDXFile& pddx, const std::string& file) {
+    return calibdata::DataSetValues(pddx, [&file](std::string_view, std::string_view, const std::string& problem) {
+        throw RelativeDataError(file, problem);
+    });
 }
 
 bool blank(const std::string& s) { return plat::TrimSpaces(s).empty(); }
@@ -140,20 +100,21 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
         throw RelativeDataError(file, e.what());
     }
     const calibdata::MeasurementBound loadBound = calibdata::LoadBound(forces);
+    const calibdata::DataSetValues values = centerValues(pddx, file);
     calibdata::SensorRec& sensor = state.SensorData(n - 1);
     if (sensor.Serial.empty()) {
-        std::string serials = sectionValue(pddx, "Device Information", "SensorSerialNumbers", file);
+        std::string serials = values.value("Device Information", "SensorSerialNumbers");
         sensor.Serial = calibdata::GetListItem(n, serials);
     }
     if (sensor.InitialGain == 0) {
-        std::string gains = sectionValue(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
-        sensor.InitialGain =
-            centerNumber(listItem(gains, n, fileSensors(pddx), "SensorCalibrationCenterGain", file),
-                         "the gain of sensor " + std::to_string(n) + " in SensorCalibrationCenterGain", file);
+        std::string gains = values.value("Device Calibration", "SensorCalibrationCenterGain");
+        sensor.InitialGain = values.listNumber(
+            "Device Calibration", "SensorCalibrationCenterGain", gains, n,
+            "the gain of sensor " + std::to_string(n) + " in SensorCalibrationCenterGain");
     }
-    const int drops = count(sectionValue(pddx, "Test Location 1", "NumberOfDrops", file), "NumberOfDrops", file);
-    const int locations = count(sectionValue(pddx, "Deflection Data", "NumberOfTestLocations", file),
-                                "NumberOfTestLocations", file);
+    const int drops = values.count("", "", "NumberOfDrops", values.value("Test Location 1", "NumberOfDrops"));
+    const int locations =
+        values.count("", "", "NumberOfTestLocations", values.value("Deflection Data", "NumberOfTestLocations"));
     if (drops <= 0 || locations <= 0) throw RelativeDataError(file, "it holds no drop data");
     requireDropValues(pddx, locations, drops, state.NumberOfDeflectionSensors, file);
     if (drops * locations != kCenterRelativeDrops && dropCountWarning.empty())
@@ -169,19 +130,21 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
         const std::string section = "Test Location " + std::to_string(t);
         for (int d = 0; d < std::min(kCenterRelativeDrops, drops); ++d) {
             const std::string key = "DropData_" + std::to_string(d + 1);
-            std::string line = sectionValue(pddx, section, key, file);
+            std::string line = values.value(section, key);
             // A drop the file counts but does not give is missing, not a drop of zeros.
             if (blank(line)) throw RelativeDataError(file, key + " of [" + section + "] is missing or empty");
             if (n == 1) {
                 const std::string load = calibdata::GetListItem(1, line);
-                const double p = centerNumber(plat::ltrim(load), "the load in " + key + " of [" + section + "]", file);
+                const double p = values.number("", "", "the load in " + key + " of [" + section + "]",
+                                               plat::ltrim(load), calibdata::DataSetValues::Empty::Zero);
                 calibdata::RequireMeasurement(p, loadBound, load, forces.fileUnit(), file, d + 1, 1,
                                               locations > 1 ? t : 0);
             }
             const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(n + 1), line);
-            double x = centerNumber(plat::ltrim(item),
-                              "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" + section + "]",
-                              file);
+            double x = values.number("", "",
+                                     "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" +
+                                         section + "]",
+                                     plat::ltrim(item), calibdata::DataSetValues::Empty::Zero);
             calibdata::RequireMeasurement(x, bound, item, scale.fileUnit, file, d + 1, n + 1, locations > 1 ? t : 0);
             x = scale.apply(x);
             readSomething = readSomething || x != 0;

@@ -1,12 +1,12 @@
 #include "relative/FieldAnalysis.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/DataSetValues.h"
 #include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/TrialUnits.h"
 #include "platform/Format.h"
-#include "platform/Grammar.h"
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
@@ -21,32 +21,30 @@ FieldDataError::FieldDataError(const std::string& file, const std::string& probl
 
 namespace {
 
-std::string value(const calibdata::PDDXFile& pddx, const std::string& section, const std::string& key,
-                  const std::string& file) {
-    const calibdata::PDDXSection* s = pddx.Sections().Find(section);
-    if (!s) throw FieldDataError(file, "it has no section [" + section + "]");
-    const calibdata::PDDXElement* e = s->Elements().Find(key);
-    if (!e) throw FieldDataError(file, "section [" + section + "] has no key " + key);
-    return e->Value();
+// The file's values, each fault told as the field trial file's.
+calibdata::DataSetValues fieldValues(const calibdata::PDDXFile& pddx, const std::string& file) {
+    return calibdata::DataSetValues(pddx, [&file](std::string_view, std::string_view, const std::string& problem) {
+        throw FieldDataError(file, problem);
+    });
 }
 
-// A number as the files write it, through the one grammar (a decimal comma, a thousands
-// separator, "&H" or a blank inside the digits is no number); an empty text reads 0.
-double keyNumber(const std::string& text, const std::string& section, const std::string& key, const std::string& file,
-              const std::string& what = "") {
-    if (text.empty()) return 0;
-    if (const std::optional<double> v = plat::grammar::Number(text)) return *v;
-    throw FieldDataError(file, (what.empty() ? std::string() : what + " of ") + "key " + key + " in section [" +
-                                   section + "] is not a number: \"" + text + "\"");
+// How a key is named in a message: "key K in section [S]", "item n of" before it for an item.
+std::string keyName(const std::string& section, const std::string& key, const std::string& what = "") {
+    return (what.empty() ? std::string() : what + " of ") + "key " + key + " in section [" + section + "]";
 }
 
-// A count: digits alone, never a rounded fraction.
-std::int16_t keyWhole(const std::string& text, const std::string& section, const std::string& key,
-                   const std::string& file) {
+// A number as the files write it; an empty text reads 0.
+double keyNumber(const calibdata::DataSetValues& values, const std::string& text, const std::string& section,
+                 const std::string& key, const std::string& what = "") {
     if (text.empty()) return 0;
-    if (const std::optional<std::int16_t> n = plat::grammar::Whole16(text)) return *n;
-    throw FieldDataError(file, "key " + key + " in section [" + section + "] is not a whole number: \"" + text +
-                                   "\"");
+    return values.number(section, key, keyName(section, key, what), text);
+}
+
+// A count: digits alone, never a rounded fraction; one below 0 is judged where it is used
+// (a count of sensors or locations below 0 is told as none).
+std::int16_t keyWhole(const calibdata::DataSetValues& values, const std::string& text, const std::string& section,
+                      const std::string& key) {
+    return values.count(section, key, keyName(section, key), text, 32767, -32768);
 }
 
 double cov(double sd, double mean) { return mean == 0 ? 0 : sd / mean * 100; }
@@ -68,35 +66,27 @@ FieldUnitScales fieldUnitScales(const calibdata::PDDXFile& pddx, calibdata::Unit
 }  // namespace
 
 FieldTrialHeader ReadFieldTrialHeader(const calibdata::PDDXFile& pddx, const std::string& file) {
+    const calibdata::DataSetValues values = fieldValues(pddx, file);
     FieldTrialHeader h;
     h.NumberOfDeflectionSensors =
-        keyWhole(value(pddx, "Device Configuration", "NumberOfDeflectionSensors", file), "Device Configuration",
-              "NumberOfDeflectionSensors", file);
+        keyWhole(values, values.value("Device Configuration", "NumberOfDeflectionSensors"), "Device Configuration",
+                 "NumberOfDeflectionSensors");
     const int n = h.NumberOfDeflectionSensors;
     h.SensorSerial.assign(1, "");
     h.SensorGain.assign(1, 0.0);
     if (n >= 1 && n <= 12) {
-        std::string serials = value(pddx, "Device Information", "SensorSerialNumbers", file);
-        std::string gains = value(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
-        // One gain for each sensor: more items are a number parted by a decimal comma or a
-        // thousands separator, which would move every later gain onto another sensor.
-        if (!plat::TrimSpacesAndTabs(gains).empty()) {
-            const int given = static_cast<int>(std::count(gains.begin(), gains.end(), ',')) + 1;
-            if (given > n)
-                throw FieldDataError(file, "key SensorCalibrationCenterGain in section [Device Calibration] holds " +
-                                               std::to_string(given) + " items for " + std::to_string(n) +
-                                               " sensors: \"" + gains + "\"");
-        }
+        std::string serials = values.value("Device Information", "SensorSerialNumbers");
+        const std::string gains = values.value("Device Calibration", "SensorCalibrationCenterGain");
+        values.requireItemsFor("Device Calibration", "SensorCalibrationCenterGain",
+                               keyName("Device Calibration", "SensorCalibrationCenterGain"), gains, n);
         for (int i = 1; i <= n; ++i) {
             h.SensorSerial.push_back(calibdata::GetListItem(static_cast<std::int16_t>(i), serials));
-            h.SensorGain.push_back(keyNumber(calibdata::GetListItem(static_cast<std::int16_t>(i), gains),
-                                             "Device Calibration", "SensorCalibrationCenterGain", file,
-                                             "item " + std::to_string(i)));
+            h.SensorGain.push_back(keyNumber(values, calibdata::DataSetValues::item(gains, i), "Device Calibration",
+                                             "SensorCalibrationCenterGain", "item " + std::to_string(i)));
         }
     }
-    h.TestLocationCount =
-        keyWhole(value(pddx, "Deflection Data", "NumberOfTestLocations", file), "Deflection Data", "NumberOfTestLocations",
-              file);
+    h.TestLocationCount = keyWhole(values, values.value("Deflection Data", "NumberOfTestLocations"), "Deflection Data",
+                                   "NumberOfTestLocations");
     return h;
 }
 
@@ -133,10 +123,11 @@ std::string FieldSensorCountText(const std::string& file, int sensors) {
 
 std::int16_t ReadFieldDropCount(const calibdata::PDDXFile& pddx, int location, const std::string& file) {
     const std::string section = "Test Location " + std::to_string(location);
-    const std::string text = value(pddx, section, "NumberOfDrops", file);
+    const calibdata::DataSetValues values = fieldValues(pddx, file);
+    const std::string text = values.value(section, "NumberOfDrops");
     if (plat::TrimSpaces(text).empty())
         throw FieldDataError(file, "key NumberOfDrops in section [" + section + "] is missing or empty");
-    return keyWhole(text, section, "NumberOfDrops", file);
+    return keyWhole(values, text, section, "NumberOfDrops");
 }
 
 FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int location, int sensors, int drops,
@@ -145,6 +136,7 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
     const FieldUnitScales scale = fieldUnitScales(pddx, units, file);
     const calibdata::MeasurementBound loadBound = calibdata::FieldLoadBound(scale.load);
     const calibdata::MeasurementBound deflectionBound = calibdata::DeflectionBound(scale.deflection);
+    const calibdata::DataSetValues values = fieldValues(pddx, file);
     FieldLocationDrops r;
     r.NumberOfDrops = static_cast<std::int16_t>(drops);
     r.LoadUnit = scale.load.unit;
@@ -153,7 +145,7 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
                             std::vector<double>(static_cast<std::size_t>(drops) + 1, 0.0));
     for (int d = 1; d <= drops; ++d) {
         const std::string key = "DropData_" + std::to_string(d);
-        std::string line = value(pddx, section, key, file);
+        std::string line = values.value(section, key);
         // A drop the file counts but does not give is missing, not a drop of zeros.
         if (plat::TrimSpaces(line).empty())
             throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
@@ -164,7 +156,7 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
             // Blanks around the number are no part of it; one inside it ("1 234") parts its
             // digits, and the grammar refuses it.
             const std::string text(plat::TrimSpacesAndTabs(calibdata::GetListItem(static_cast<std::int16_t>(k), line)));
-            const double raw = keyNumber(text, section, key, file, "item " + std::to_string(k));
+            const double raw = keyNumber(values, text, section, key, "item " + std::to_string(k));
             calibdata::RequireMeasurement(raw, bound, text, unit, file, d, k, named);
             return apply(raw);
         };

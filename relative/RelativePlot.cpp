@@ -101,7 +101,7 @@ RelativePlotDrawing DrawRelativePlot(const calibdata::CalibState& state, const P
         const double y = p.bottom + g * gridStep;
         d.horizontalLines.push_back(y);
         d.deflectionLabels.push_back({labelPlace(y - request.deflectionLabelHeight / 2),
-                                      plat::Format(plat::Round(value, 2), state.EnglishUnits ? "#,##0.0" : "#,##0")});
+                                      plat::FormatDifference(plat::Round(value, 2), state.EnglishUnits ? "#,##0.0" : "#,##0")});
         value += (d.scale.yMax - d.scale.yMin) / 8;
     }
     const bool kuab = state.Manufacturer == calibdata::ManufacturerCode::KUAB;

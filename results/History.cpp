@@ -2,6 +2,7 @@
 
 #include "calibdata/CenterConfig.h"
 #include "calibdata/ConverterLink.h"
+#include "calibdata/DataSetValues.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/PDDXReader.h"
@@ -58,10 +59,19 @@ std::string gainCell(std::string item) {
     return item;
 }
 
+// The history's values, each fault told naming the file, the section and the key.
+calibdata::DataSetValues historyValues(const calibdata::PDDXFile& f, const std::string& path) {
+    return calibdata::DataSetValues(f, [&path](std::string_view section, std::string_view key,
+                                               const std::string& problem) {
+        throw HistoryValueError(path, section, key, problem);
+    });
+}
+
 // The values of calibration section `section` that the grid shows or the update compares,
 // each in the one grammar of the files; the first that is not throws HistoryValueError.
 void requireRecordValues(const calibdata::PDDXFile& f, const std::string& section, const std::string& path) {
     namespace g = plat::grammar;
+    const calibdata::DataSetValues values = historyValues(f, path);
     for (const char* key : {"LoadCellCalibrationCenterDate", "SensorCalibrationCenterDate"}) {
         const std::string text = value(f, section, key);
         if (!plat::TrimSpacesAndTabs(text).empty() && !calibdata::PDDXDate(text))
@@ -71,36 +81,25 @@ void requireRecordValues(const calibdata::PDDXFile& f, const std::string& sectio
     if (!plat::TrimSpacesAndTabs(center).empty() && !g::Whole16(center))
         throw HistoryValueError(path, section, "CalCenterIDCode",
                                 g::Fault("the center's code", center, g::kNotAWholeNumber));
-    const std::string loadCellGain = value(f, section, "LoadCellCalibrationCenterGain");
-    if (!plat::TrimSpacesAndTabs(loadCellGain).empty() && !g::IsNumber(loadCellGain))
-        throw HistoryValueError(path, section, "LoadCellCalibrationCenterGain",
-                                g::Fault("the load cell gain", loadCellGain, g::kNotANumber));
+    values.number(section, "LoadCellCalibrationCenterGain", "the load cell gain",
+                  value(f, section, "LoadCellCalibrationCenterGain"), calibdata::DataSetValues::Empty::Zero);
     // A list of one gain per sensor: each item a number or empty, and no more items than
-    // the section's sensors, or the FWD's when the section does not count them (a decimal
-    // comma or a thousands separator would part one gain into two and move every later one
-    // onto another sensor).
-    std::string gains = value(f, section, "SensorCalibrationCenterGain");
+    // the section's sensors, or the FWD's when the section does not count them.
+    const std::string gains = value(f, section, "SensorCalibrationCenterGain");
     if (plat::TrimSpacesAndTabs(gains).empty()) return;
-    const int items = static_cast<int>(std::count(gains.begin(), gains.end(), ',')) + 1;
     std::string countText = value(f, section, "NumberOfDeflectionSensors");
     const bool own = !plat::TrimSpacesAndTabs(countText).empty();
     if (!own) countText = value(f, calibdata::pddx::kDeviceConfiguration, calibdata::pddx::kNumberOfDeflectionSensors);
     if (!plat::TrimSpacesAndTabs(countText).empty()) {
-        const std::optional<long long> sensors = g::Whole(countText, 0, 32767);
-        if (!sensors)  // the FWD's own count was read as a whole number or refused
-            throw HistoryValueError(path, section, "NumberOfDeflectionSensors",
-                                    g::Fault("the sensor count", countText, g::kNotAWholeNumber));
-        if (items > *sensors)
-            throw HistoryValueError(path, section, "SensorCalibrationCenterGain",
-                                    std::to_string(items) + " gains for " + std::to_string(*sensors) +
-                                        (own ? " sensors" : " sensors of the FWD") + " in " + g::Quoted(gains));
+        // The FWD's own count was read as a whole number or refused; the section's is read here.
+        const int sensors = values.count(section, "NumberOfDeflectionSensors", "the sensor count", countText);
+        values.requireItemsFor(section, "SensorCalibrationCenterGain",
+                               own ? "the list of gains" : "the list of gains (for the sensors of the FWD)", gains,
+                               sensors);
     }
-    for (int j = 1; j <= items; ++j) {
-        const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(j), gains);
-        if (!plat::TrimSpacesAndTabs(item).empty() && !g::IsNumber(item))
-            throw HistoryValueError(path, section, "SensorCalibrationCenterGain",
-                                    g::Fault("gain " + std::to_string(j), item, g::kNotANumber));
-    }
+    for (int j = 1, items = calibdata::DataSetValues::listItems(gains); j <= items; ++j)
+        values.number(section, "SensorCalibrationCenterGain", "gain " + std::to_string(j),
+                      calibdata::DataSetValues::item(gains, j), calibdata::DataSetValues::Empty::Zero);
 }
 
 }  // namespace
@@ -225,11 +224,8 @@ void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string
     // A count that does not read fails the read before any message, and the history read
     // before stays.
     const std::string countText = value(*pdx, calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations);
-    const std::optional<long long> counted = plat::grammar::Whole(countText, 0, 32767);
-    if (!counted)
-        throw HistoryValueError(path, calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations,
-                                plat::grammar::Fault("the count", countText, plat::grammar::kNotAWholeNumber));
-    const auto count = static_cast<std::int16_t>(*counted);
+    const std::int16_t count = historyValues(*pdx, path).count(
+        calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations, "the count", countText);
     for (int i = 1; i <= count; ++i)
         requireRecordValues(*pdx, std::string(calibdata::pddx::kCalibrationRecordPrefix) + std::to_string(i), path);
     pdx_ = std::move(pdx);

@@ -156,11 +156,18 @@ LoadCellView RunLoadCellView(calibdata::CalibState& s, calibdata::pages::Colour 
 std::string CalculatedAccelerometerValues(const calibdata::CalibState& s) {
     auto p = [](double coefficient) { return std::string(coefficient > 0 ? "  " : " "); };
     auto e = [](double v) { return plat::Format(v, "0.0000E+00"); };
+    // The offset added as the formula writes it: "+" before a positive one; one that rounds
+    // to zero shows no sign at all, as zero does.
+    auto offsetTerm = [](double v) {
+        const std::string text = plat::FormatDifference(v, "0.0000");
+        const bool zero = text.find_first_of("123456789") == std::string::npos;
+        return text.starts_with('-') || zero ? text : "+" + text;
+    };
     const std::string lines[] = {
         "Acceleration Calculation",
         "",
-        "Input Slope Adjustment = " + plat::Format(s.InputSlopeAdj, "0.0000") + " g/g",
-        "Input Offset Adjustment = " + plat::Format(s.InputOffsetAdj, "0.0000") + " V",
+        "Input Slope Adjustment = " + plat::FormatDifference(s.InputSlopeAdj, "0.0000") + " g/g",
+        "Input Offset Adjustment = " + plat::FormatDifference(s.InputOffsetAdj, "0.0000") + " V",
         "",
         "Transformed 3rd Order Calibration Coefficients",
         "   C0 = " + p(s.AdjCoefficientC0) + "  " + e(s.AdjCoefficientC0) + " g",
@@ -169,8 +176,8 @@ std::string CalculatedAccelerometerValues(const calibdata::CalibState& s) {
         "   C3 = " + p(s.AdjCoefficientC3) + "  " + e(s.AdjCoefficientC3) + " g/V\xB3",
         "",
         "Adj.Volts (V) = Input Slope Adj. * Input Volts + Input Offset Adj.",
-        "                   = " + plat::Format(s.InputSlopeAdj, "0.0000") + " * Input Volts " +
-            (s.InputOffsetAdj > 0 ? "+" : "") + plat::Format(s.InputOffsetAdj, "0.0000"),
+        "                   = " + plat::FormatDifference(s.InputSlopeAdj, "0.0000") + " * Input Volts " +
+            offsetTerm(s.InputOffsetAdj),
         "",
         "Acceleration (g) = C0 + Sum(Ci* Adj.Volts (V))",
     };
@@ -187,12 +194,12 @@ std::map<std::string, std::string> AccelBoxes(const calibdata::CalibState& s) {
         {"txtAccelID", s.AccelerometerSerialNumber},
         {"txtFlipDate", plat::Format(s.AccelDailyCalibrationDate, "dd-mmm-yyyy")},
         {"txtFlipTime", plat::Format(s.AccelDailyCalibrationTime, "hh:mm")},
-        {"txtP1GAvg", plat::Format(s.AccelDailyCalibrationPlus1GVoltage, "+#0.0000")},
-        {"txtM1GAvg", plat::Format(s.AccelDailyCalibrationMinus1GVoltage, "#0.0000")},
-        {"txtFP1GAvg", plat::Format(s.AccelDailyCalibrationPlus1GFlipVoltage, "+#0.0000")},
-        {"txtSlope", plat::Format(s.AccelNewSlopeFactor, "0.0000")},
-        {"txtDailyOffset", plat::Format(s.DailyInterpZeroBias, "0.0000")},
-        {"txtTemperature", plat::Format(s.AccelDailyCalibrationTemp, "#0.00") + "\xB0" +
+        {"txtP1GAvg", plat::FormatDifference(s.AccelDailyCalibrationPlus1GVoltage, "+#0.0000")},
+        {"txtM1GAvg", plat::FormatDifference(s.AccelDailyCalibrationMinus1GVoltage, "#0.0000")},
+        {"txtFP1GAvg", plat::FormatDifference(s.AccelDailyCalibrationPlus1GFlipVoltage, "+#0.0000")},
+        {"txtSlope", plat::FormatDifference(s.AccelNewSlopeFactor, "0.0000")},
+        {"txtDailyOffset", plat::FormatDifference(s.DailyInterpZeroBias, "0.0000")},
+        {"txtTemperature", plat::FormatDifference(s.AccelDailyCalibrationTemp, "#0.00") + "\xB0" +
                                (s.AccelDailyCalibrationTemperatureUnit == "Fahrenheit" ? "F" : "C")},
     };
 }

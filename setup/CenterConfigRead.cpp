@@ -6,6 +6,7 @@
 #include "calibdata/CommentLines.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/InterimKeyTable.h"
+#include "calibdata/KeyPlaces.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SavedKeys.h"
@@ -54,15 +55,6 @@ bool inTemplate(const ck::Key& key) {
 int listItems(std::string_view list) {
     if (plat::TrimSpacesAndTabs(list).empty()) return 0;
     return static_cast<int>(std::count(list.begin(), list.end(), ',')) + 1;
-}
-
-// Whether a section of the file is a calibration record that holds the key as its own
-// (a stored calibration carries the FWD's records, each naming its center's code).
-bool recordHolds(std::string_view section, std::string_view key) {
-    const std::string_view prefix = calibdata::pddx::kCalibrationRecordPrefix;
-    if (section.size() < prefix.size() || !plat::equalsNoCase(section.substr(0, prefix.size()), prefix)) return false;
-    const auto& rows = calibdata::SkellmarPDDXSchema().CalibrationRecord;
-    return std::any_of(rows.begin(), rows.end(), [&](const calibdata::PDDXElementRow& r) { return r.Handle == key; });
 }
 
 // A number and a flag of a center configuration: the save's conversions, which read a number
@@ -116,15 +108,21 @@ void takeCenterValue(calibdata::CalibState& s, const ck::Key& key, const std::st
         sk::SlotRef<bool>(at(0), name) = *v;
         return;
     }
-    case sk::Format::Date: {
+    case sk::Format::Date:
+    case sk::Format::Time: {
         plat::DateTime& into = sk::SlotRef<plat::DateTime>(at(0), name);
         if (key.TodayWhenRestored && s.InterimCalRestored) {
             into = now;
             return;
         }
-        const auto d = plat::ParseDate(taken);
-        if (!d) throw CenterConfigError(file, name, value, "is not a date");
-        into = *d;
+        // A date key holds a calendar date and a time key a clock time, by the rule of the
+        // save's keys: a time in a date's place is no day, a date in a time's place no hour.
+        plat::DateTime d{};
+        if (sk::ToDateOrTime(key.Fmt, taken, d) != sk::Fault::None)
+            throw CenterConfigError(file, name, value,
+                                    std::string(key.Fmt == sk::Format::Time ? plat::grammar::kNotATime
+                                                                            : plat::grammar::kNotADate));
+        into = d;
         return;
     }
     case sk::Format::NumberList: {
@@ -182,9 +180,9 @@ void takeCenterRows(calibdata::CalibState& s, bool fromTemplate, Value&& valueOf
         if (inTemplate(*key) != fromTemplate) continue;
         const std::string value = valueOf(*key);
         if (key->Shunt != ck::Pair::None) {
-            // Position B whenever the first key of its pair holds a value (the B pair is met first).
+            // The pair the file chooses, by the first key of the B pair (met first).
             if (!pairB) {
-                pairB = key->Shunt == ck::Pair::B && !value.empty();
+                pairB = key->Shunt == ck::Pair::B && ck::ChoosesPairB(value);
                 s.UseBCalPosition = *pairB;
             }
             if (!ck::Written(*key, *pairB)) continue;
@@ -203,28 +201,14 @@ std::string dataFolderKey(const calibdata::CalibState& s, std::string_view fileN
     return plat::GetPrivateProfileString(kCenterSection, key, "", 1000, *file);
 }
 
+// A center configuration is a file that holds the section "FWD Calibration Center".
+void requireCenterSection(const plat::IniFile& ini, const std::string& file) {
+    if (!ini.hasSection(kCenterSection))
+        throw plat::FileError(file, std::string("it holds no section \"") + kCenterSection +
+                                        "\", so it is not a center configuration; nothing was read from it");
+}
+
 }  // namespace
-
-CenterConfigError::CenterConfigError(std::string file, std::string key, std::string value, const std::string& why)
-    : CenterConfigError(Worded{}, "the value \"" + value + "\" of the key \"" + key + "\" " + why, file, key, value) {}
-
-CenterConfigError::CenterConfigError(Worded, const std::string& what, std::string file, std::string key,
-                                     std::string value)
-    : std::runtime_error("The center configuration " + file + " cannot be read: " + what + "."), file_(std::move(file)),
-      key_(std::move(key)), value_(std::move(value)) {}
-
-CenterConfigError CenterConfigError::Missing(std::string file, std::string key, std::string_view section) {
-    const std::string what = "the key \"" + key + "\" is missing from its section [" + std::string(section) +
-                             "]; nothing was read from it";
-    return CenterConfigError(Worded{}, what, std::move(file), std::move(key), {});
-}
-
-CenterConfigError CenterConfigError::Misplaced(std::string file, std::string key, std::string_view found,
-                                               std::string_view own) {
-    const std::string what = "the key \"" + key + "\" stands in section [" + std::string(found) +
-                             "], but belongs in section [" + std::string(own) + "]; nothing was read from it";
-    return CenterConfigError(Worded{}, what, std::move(file), std::move(key), {});
-}
 
 std::string LoadCellTriggerPlainText(const calibdata::CalibState& s) {
     const double v = s.ReferenceLoadCellSensitivity;
@@ -254,19 +238,30 @@ void TakeFlipDeviations(const calibdata::PDDXSource& file, calibdata::CalibState
 }
 
 void CheckCenterKeys(const plat::IniFile& ini, const std::string& file) {
-    const std::vector<std::string> sections = ini.sections();
-    // Position B whenever its first key holds a value, as the reading chooses.
-    const bool useB = !ini.get(sk::SectionName(sk::Section::Center), "ReferenceLoadCell+BVoltage", "").empty();
+    // A key of the table in a section where the table does not put it: the file says
+    // something, but not where this program reads it (the rule of the save's keys).
+    if (const auto moved = calibdata::FindMisplacedKey(ini, calibdata::KnownKeys::Center))
+        throw CenterConfigError::Misplaced(file, moved->key, moved->section, moved->own);
+    const bool useB = ck::ChoosesPairB(ini);
+    // A save read for its center keys is held to what a save must hold (its own check has
+    // judged it whole); any other file to what a center configuration must.
+    const ck::Holder holder = calibdata::IsSavedCalibration(ini) ? ck::Holder::Save : ck::Holder::CenterConfiguration;
     for (const ck::Key& key : ck::Table()) {
+        if (!ck::MustGive(key, useB, ck::Holder::CenterConfiguration)) continue;
         const std::string_view own = sk::SectionName(key.Sect);
-        // A key of the table in a section where the table does not put it: the file says
-        // something, but not where this program reads it.
-        for (const std::string& section : sections)
-            if (!plat::equalsNoCase(section, own) && ini.hasKey(section, key.Name) && !recordHolds(section, key.Name))
-                throw CenterConfigError::Misplaced(file, key.Name, section, own);
-        if (ck::MustGive(key, useB, ck::Holder::CenterConfiguration) && !ini.hasKey(own, key.Name))
-            throw CenterConfigError::Missing(file, key.Name, own);
+        if (!ini.hasKey(own, key.Name)) throw CenterConfigError::Missing(file, key.Name, own);
+        // A key the file must give is given with a value, as the table says: a unit as much
+        // as a number.
+        if (ck::MustHoldValue(key, useB, holder) && plat::TrimSpacesAndTabs(ini.get(own, key.Name, "")).empty())
+            throw CenterConfigError::Empty(file, key.Name, own);
     }
+}
+
+void CheckCenterConfigText(std::string_view text, const plat::IniFile& ini, const std::string& file) {
+    requireCenterSection(ini, file);
+    if (const auto twice = plat::FindKeyGivenTwice(text))
+        throw CenterConfigError::Twice(file, twice->key, sk::GivenTwiceProblem(*twice));
+    CheckCenterKeys(ini, file);
 }
 
 namespace {
@@ -290,18 +285,31 @@ void takeDataFolderCounts(calibdata::CalibState& s) {
 
 }  // namespace
 
-void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
-    RequireCenterSection(fileName);
-    CheckCenterKeys(plat::IniFile::load(fileName), fileName);
+namespace {
+
+// The file's bytes, read once for its whole reading.
+std::string centerBytes(const std::string& fileName) { return plat::readFileBytes(fileName); }
+
+// Checks the text and takes it into a state of its own, as the reading would.
+void probeCenterSource(const calibdata::PDDXSource& source, std::string_view text, bool restored) {
+    const std::string& fileName = source.path();
+    CheckCenterConfigText(text, source.ini(), fileName);
     auto scratch = std::make_unique<calibdata::CalibState>();
     scratch->InterimCalRestored = restored;
     calibdata::PDDXFile probe;
-    ReadPDDXFile(fileName, probe, false, *scratch);
+    calibdata::ReadPDDXSource(source, probe, false, *scratch);
     TakeCenterKeys(probe, *scratch, fileName, plat::DateTime{});
-    TakeFlipDeviations(calibdata::PDDXSource::load(fileName), *scratch);
+    TakeFlipDeviations(source, *scratch);
     // What a restored calibration takes from the data folder the file names is tried too, so
     // that a refusal there changes nothing either.
     if (restored) takeDataFolderCounts(*scratch);
+}
+
+}  // namespace
+
+void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
+    const std::string text = centerBytes(fileName);
+    probeCenterSource(calibdata::PDDXSource::view(text, fileName), text, restored);
 }
 
 void ApplyInterimVersion(calibdata::CalibState& s, const std::string& value) {
@@ -320,22 +328,24 @@ fs::path InterimCenterConfigPath(const calibdata::CalibState& s) {
     return plat::resolveNoCase(folder, calibdata::centercfg::kFileName);
 }
 
-void RequireCenterSection(const fs::path& file) {
-    if (!plat::IniFile::parse(plat::readFileBytes(file)).hasSection(kCenterSection))
-        throw plat::FileError(file, std::string("it holds no section \"") + kCenterSection +
-                                        "\", so it is not a center configuration; nothing was read from it");
-}
+void RequireCenterSection(const fs::path& file) { requireCenterSection(plat::IniFile::parse(plat::readFileBytes(file)), file.string()); }
 
 void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, const std::string& fileName,
                           const plat::DateTime& now, const CenterReadHooks& hooks) {
     if (fileName.empty()) return;
     std::error_code ec;
-    // The file is read aside first: a file refused changes nothing, neither the values nor
-    // the interim copy.
-    if (fs::exists(fileName, ec)) ProbeCenterConfigFile(fileName, s.InterimCalRestored);
-    ReadPDDXFile(fileName, pdx, false, s);
+    // The file is read once, checked and tried aside whole: a file refused changes nothing,
+    // neither the values nor the interim copy. The values are then taken from what was
+    // checked. (A file that is not there reads as one without keys, as the data set does.)
+    std::string text;
+    const bool there = fs::exists(fileName, ec);
+    if (there) text = centerBytes(fileName);
+    const calibdata::PDDXSource source =
+        there ? calibdata::PDDXSource::view(text, fileName) : calibdata::PDDXSource::load(fileName);
+    if (there) probeCenterSource(source, text, s.InterimCalRestored);
+    calibdata::ReadPDDXSource(source, pdx, false, s);
     TakeCenterKeys(pdx, s, fileName, now, hooks);
-    TakeFlipDeviations(calibdata::PDDXSource::load(fileName), s);
+    TakeFlipDeviations(source, s);
 
     ApplyInterimVersion(s, dataFolderKey(s, "interimcal.ddx", "VersionNumber"));
 

@@ -9,6 +9,7 @@
 //
 // The setup page passes the hooks that show what the reading changes on its pages, in the
 // order the keys are read.
+#include "calibdata/CenterConfig.h"
 #include "platform/DateTime.h"
 
 #include <filesystem>
@@ -28,24 +29,8 @@ class PDDXSource;
 
 namespace setup {
 
-class CenterConfigError : public std::runtime_error {
-public:
-    // "The center configuration <file> cannot be read: the value "<value>" of the key "<key>" <why>."
-    CenterConfigError(std::string file, std::string key, std::string value, const std::string& why);
-    // A key the file must give that it does not hold in its section.
-    static CenterConfigError Missing(std::string file, std::string key, std::string_view section);
-    // A key of the table found in the section `found`, which is not its own.
-    static CenterConfigError Misplaced(std::string file, std::string key, std::string_view found,
-                                       std::string_view own);
-    const std::string& file() const { return file_; }
-    const std::string& key() const { return key_; }
-    const std::string& value() const { return value_; }
-
-private:
-    struct Worded {};
-    CenterConfigError(Worded, const std::string& what, std::string file, std::string key, std::string value);
-    std::string file_, key_, value_;
-};
+// A refused center configuration (calibdata/CenterConfig.h): file, key, value and reason.
+using calibdata::CenterConfigError;
 
 // Where the page shows what the reading changed, called in the reading's order.
 struct CenterReadHooks {
@@ -72,10 +57,16 @@ void TakeCenterKeys(const calibdata::PDDXFile& pdx, calibdata::CalibState& state
 // that is no number throws CenterConfigError.
 void TakeFlipDeviations(const calibdata::PDDXSource& file, calibdata::CalibState& state);
 
-// Whether the file's keys stand where the center key table puts them and the keys it must give
-// are there (the shunt pair of the position the file chooses): throws CenterConfigError
-// (Missing, Misplaced) for the first key in the table's order that is not.
+// Whether the file's keys stand where the center key table puts them (the moved-key rule of
+// every file of the key tables, calibdata/KeyPlaces.h) and the keys it must give are there
+// with a value (the shunt pair of the position the file chooses, centerkeys::ChoosesPairB):
+// throws CenterConfigError (Misplaced, Missing, Empty) for the first that is not.
 void CheckCenterKeys(const plat::IniFile& ini, const std::string& file);
+
+// The whole check of a center configuration's text (`ini` parsed from it) before anything of
+// it is taken: plat::FileError when it holds no center section; CenterConfigError for a key
+// given twice with two values (plat::FindKeyGivenTwice, as for a save), then CheckCenterKeys.
+void CheckCenterConfigText(std::string_view text, const plat::IniFile& ini, const std::string& file);
 
 // Reads the file as the reading would, into a state of its own, without changing anything:
 // throws what the reading would throw (plat::FileError for a file that is no center

@@ -2,6 +2,7 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/CenterKeyTable.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/Lifecycle.h"
 #include "calibdata/PageServices.h"
@@ -9,6 +10,7 @@
 #include "calibdata/Units.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/IniFile.h"
 #include "platform/LineEnd.h"
 #include "setup/CenterConfigRead.h"
@@ -22,6 +24,7 @@ namespace setup {
 namespace fs = std::filesystem;
 using namespace calibdata::pages;
 using plat::Format;
+using plat::FormatDifference;
 
 ReadCenterLook ReadCenterButton(bool reviewMode) {
     if (reviewMode) return {kReadCenterReviewTip, false, ColourLightYellow};
@@ -49,7 +52,9 @@ namespace {
 // A certificate coefficient: its sign's column kept, so the digits line up.
 std::string centerCoefficientText(double c, std::string_view pattern, bool zeroPlain) {
     if (zeroPlain && c == 0) return "  0";
-    return (c >= 0 ? "  " : " ") + Format(c, pattern);
+    // The column of the sign as the text shows it: a value that rounds to zero has none.
+    const std::string text = FormatDifference(c, pattern);
+    return (text.starts_with('-') ? " " : "  ") + text;
 }
 
 }  // namespace
@@ -66,9 +71,9 @@ CenterBoxes CenterPageBoxes(const calibdata::CalibState& s, const plat::DateTime
     b.refLoadCellID = " " + s.ReferenceLoadCellName;
     b.refLoadCellExcitation = Format(s.ReferenceLoadCellExcitationVolts, " 00");
     b.refLoadCellGain = " " + s.ReferenceLoadCellGain;
-    b.refLoadCellBPlus = "  " + Format(s.ReferenceLoadCellPlusVoltage, "#0.0000");
-    b.refLoadCellBMinus = " " + Format(s.ReferenceLoadCellMinusVoltage, "#0.0000");
-    b.refLoadCellUnbalancedZero = " " + Format(s.ReferenceLoadCellUnbalancedZero, "#0.0000");
+    b.refLoadCellBPlus = "  " + FormatDifference(s.ReferenceLoadCellPlusVoltage, "#0.0000");
+    b.refLoadCellBMinus = " " + FormatDifference(s.ReferenceLoadCellMinusVoltage, "#0.0000");
+    b.refLoadCellUnbalancedZero = " " + FormatDifference(s.ReferenceLoadCellUnbalancedZero, "#0.0000");
     b.refLoadCellCalDate = Format(s.ReferenceLoadCellCalibrationDate, " dd-mmm-yyyy");
     if (LoadCellCalibrationOutOfDate(s.ReferenceLoadCellCalibrationDate, today)) {
         b.loadCellDate = ColourLightYellow;
@@ -85,8 +90,8 @@ CenterBoxes CenterPageBoxes(const calibdata::CalibState& s, const plat::DateTime
     b.accelerometerGain = " " + s.AccelGain;
     b.certDate = "  " + Format(s.AccelReferenceCalibrationDate, "dd-mmm-yyyy");
     // The certificate's outputs in whole millivolts, three digits at least.
-    b.certP1GDC = "  " + Format(s.AccelRefPlus1GDC * 1000, "#,000");
-    b.certM1GDC = " " + Format(s.AccelRefMinus1GDC * 1000, "#,000");
+    b.certP1GDC = "  " + FormatDifference(s.AccelRefPlus1GDC * 1000, "#,000");
+    b.certM1GDC = " " + FormatDifference(s.AccelRefMinus1GDC * 1000, "#,000");
     b.nistGravity = "  " + Format(calibdata::units::kStandardGravity, "0.00000");
     for (int i = 0; i < 4; ++i)
         b.cert[static_cast<std::size_t>(i)] =
@@ -102,16 +107,16 @@ CenterBoxes CenterPageBoxes(const calibdata::CalibState& s, const plat::DateTime
     const double plus = s.AccelDailyCalibrationPlus1GVoltage;
     const double minus = s.AccelDailyCalibrationMinus1GVoltage;
     if (plus > 1.0) {
-        b.dailyP1GDC = "   " + Format(plus * 1000, "#,##0");
-        b.dailyM1GDC = "  " + Format(minus * 1000, "#,##0");
+        b.dailyP1GDC = "   " + FormatDifference(plus * 1000, "#,##0");
+        b.dailyM1GDC = "  " + FormatDifference(minus * 1000, "#,##0");
     } else {
-        b.dailyP1GDC = "  " + Format(plus * 1000, "#,##0.0");
-        b.dailyM1GDC = " " + Format(minus * 1000, "#,##0.0");
+        b.dailyP1GDC = "  " + FormatDifference(plus * 1000, "#,##0.0");
+        b.dailyM1GDC = " " + FormatDifference(minus * 1000, "#,##0.0");
     }
     b.fieldGravity = "  " + Format(calibdata::units::kStandardGravity, "0.000000");
-    b.dailyTemp = "  " + Format(s.AccelDailyCalibrationTemp, "#0.0");
+    b.dailyTemp = "  " + FormatDifference(s.AccelDailyCalibrationTemp, "#0.0");
     b.dailyTempUnit = s.AccelDailyCalibrationTemperatureUnit == "Celsius" ? " \xB0" "C" : " \xB0" "F";
-    b.slopeFactor = "  " + Format(s.AccelNewSlopeFactor, "#0.0000");
+    b.slopeFactor = "  " + FormatDifference(s.AccelNewSlopeFactor, "#0.0000");
     return b;
 }
 
@@ -165,13 +170,13 @@ CentersList ReadCentersList(const std::string& databasePath) {
 
 std::optional<std::string> ChooseCenter(calibdata::CalibState& state, const std::string& idText,
                                         const std::string& name, const std::string& databasePath) {
-    std::int16_t code = 0;
-    try {
-        code = plat::CInt(calibdata::ZeroIfEmpty(idText));
-    } catch (const std::exception&) {
-        return "The center ID \"" + idText + "\" in " + databasePath + " is not a whole number.";
-    }
-    state.CalCenterIDCode = code;
+    // The code by the rule a center configuration reads it with: a whole number of the grammar
+    // in the key's range ("7.5" is no code, never rounded to 8); an empty ID is 0.
+    const calibdata::centerkeys::Key* key = calibdata::centerkeys::Find("CalCenterIDCode");
+    const std::optional<long long> code =
+        key ? plat::grammar::Whole(calibdata::ZeroIfEmpty(idText), key->Lo, key->Hi) : std::nullopt;
+    if (!code) return "The center ID \"" + idText + "\" in " + databasePath + " is not a whole number.";
+    state.CalCenterIDCode = static_cast<std::int16_t>(*code);
     state.CalibrationCenter = name;
     return std::nullopt;
 }
@@ -200,17 +205,15 @@ plat::FileDialogRequest CenterConfigDialog(const calibdata::CalibState& state) {
 }
 
 std::optional<std::string> RefuseCenterFile(const fs::path& file) {
-    // A file that is no center configuration changes nothing: not the folders, not the
-    // program folder's configuration, and it begins no review.
-    try {
-        RequireCenterSection(file);
-    } catch (const plat::FileError& e) {
-        return e.description();
-    }
-    // A file that cannot be read changes nothing and begins no review: it is tried whole
-    // before anything starts.
+    // A file that is no center configuration, or that cannot be read, changes nothing: not the
+    // folders, not the program folder's configuration, and it begins no review. It is tried
+    // whole before anything starts; the reason is told under the file's name, once.
     try {
         ProbeCenterConfigFile(file.string(), false);
+    } catch (const CenterConfigError& e) {
+        return e.reason();
+    } catch (const plat::FileError& e) {
+        return e.description();
     } catch (const std::exception& e) {
         return std::string(e.what());
     }
@@ -270,7 +273,7 @@ void ReadChosenCenterConfig(calibdata::CalibState& s, calibdata::pages::Pages& p
             plat::MsgBox(NoStoredCalibrationMessage(fs::path(folder + "InterimCal.DDX").parent_path()));
         }
     } catch (const std::exception& e) {
-        calibdata::ReportUnreadableCenterConfig(file.string(), e.what());
+        calibdata::ReportUnreadableCenterConfig(file.string(), e);
         backToStart();
     }
 }

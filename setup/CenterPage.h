@@ -145,9 +145,9 @@ void BackUpCenterConfig(const calibdata::CalibState& state);
 // The open dialog of Update FWD Cal Center Configuration.
 plat::FileDialogRequest CenterConfigDialog(const calibdata::CalibState& state);
 
-// Why the chosen file begins nothing (no center section, a key missing or misplaced, a value
-// that cannot be read: setup/CenterConfigRead.h), as the cause to report; nullopt when it may
-// be read.
+// Why the chosen file begins nothing (no center section, a key missing, misplaced, empty or
+// given twice, a value that cannot be read: setup/CenterConfigRead.h), as the cause to report
+// under the file's name (without naming it again); nullopt when it may be read.
 std::optional<std::string> RefuseCenterFile(const std::filesystem::path& file);
 
 // The chosen file's folder, with its final separator, becomes the FWD data transfer folder;

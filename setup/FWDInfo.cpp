@@ -4,6 +4,7 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/ConverterLink.h"
+#include "calibdata/DataSetValues.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
@@ -284,20 +285,23 @@ namespace {
                               const std::string& fault) {
     throw std::runtime_error(file + ": " + std::string(key) + " in [" + std::string(section) + "]: " + fault);
 }
-// A number of the file, through the one grammar (a decimal comma, a thousands separator or
-// "&H" is no number there, never read as another number); empty reads 0.
-double numberIn(const std::string& file, std::string_view section, std::string_view key, const std::string& what,
-                const std::string& text) {
-    if (plat::TrimSpacesAndTabs(text).empty()) return 0;
-    if (const std::optional<double> v = plat::grammar::Number(text)) return *v;
-    refuseValue(file, section, key, plat::grammar::Fault(what, text, plat::grammar::kNotANumber));
+// The configuration's values as a data set gives them, each fault told naming the file and
+// the key. (The values are the data set's, laid over what the page holds: `el` gives them.)
+calibdata::DataSetValues configValuesOf(const calibdata::PDDXFile& pddx, const std::string& file) {
+    return calibdata::DataSetValues(pddx, [&file](std::string_view section, std::string_view key,
+                                                  const std::string& problem) { refuseValue(file, section, key, problem); });
+}
+// A number of the file; empty reads 0.
+double numberIn(const calibdata::DataSetValues& values, std::string_view section, std::string_view key,
+                const std::string& what, const std::string& text) {
+    return values.number(section, key, what, text, calibdata::DataSetValues::Empty::Zero);
 }
 // A date of the file, through the one grammar; empty is none.
-std::optional<plat::DateTime> dateIn(const std::string& file, std::string_view section, std::string_view key,
-                                     const std::string& text) {
+std::optional<plat::DateTime> dateIn(const calibdata::DataSetValues& values, std::string_view section,
+                                     std::string_view key, const std::string& text) {
     if (plat::TrimSpacesAndTabs(text).empty()) return std::nullopt;
     if (const std::optional<plat::DateTime> d = calibdata::PDDXDate(text)) return d;
-    refuseValue(file, section, key, plat::grammar::Fault("the date", text, plat::grammar::kNotADate));
+    values.refuse(section, key, plat::grammar::Fault("the date", text, plat::grammar::kNotADate));
 }
 }  // namespace
 
@@ -331,46 +335,34 @@ constexpr std::pair<std::string_view, std::string_view> kConfigElements[] = {
 // `el(section, key)` gives an element's text. Throws when the count or a gain is no number,
 // or the count is beyond what the program holds.
 template <class El>
-FWDConfigValues configValues(El&& el, const std::string& fileName) {
+FWDConfigValues configValues(El&& el, const calibdata::DataSetValues& values) {
     FWDConfigValues v;
     v.operatorName = el("Operations Information", "OperatorName");
     v.designation = el("Device Information", "DeviceDesignationName");
     v.model = el("Device Information", "DeviceModelNumber");
     v.serial = el("Device Information", "DeviceSerialNumber");
-    v.loadCellGain = numberIn(fileName, "Device Calibration", "LoadCellCalibrationCenterGain", "the load cell gain",
+    v.loadCellGain = numberIn(values, "Device Calibration", "LoadCellCalibrationCenterGain", "the load cell gain",
                               el("Device Calibration", "LoadCellCalibrationCenterGain"));
     v.loadCellSerial = std::string(plat::TrimSpaces(el("Device Information", "LoadCellSerialNumber")));
-    v.loadCellDate = dateIn(fileName, "Device Calibration", "LoadCellCalibrationCenterDate",
+    v.loadCellDate = dateIn(values, "Device Calibration", "LoadCellCalibrationCenterDate",
                             el("Device Calibration", "LoadCellCalibrationCenterDate"));
 
     const std::string countText = std::string(plat::TrimSpaces(el("Device Configuration", "NumberOfDeflectionSensors")));
-    if (!countText.empty()) {
-        const std::optional<long long> count = plat::grammar::Whole(countText, 0, calibdata::kMaxDeflectionSensors);
-        if (!count)
-            refuseValue(fileName, "Device Configuration", "NumberOfDeflectionSensors",
-                        "the sensor count " + countText + " is not a whole number from 0 to " +
-                            std::to_string(calibdata::kMaxDeflectionSensors));
-        v.count = static_cast<std::int16_t>(*count);
-    }
+    v.count = values.count("Device Configuration", "NumberOfDeflectionSensors", "the sensor count", countText,
+                           calibdata::kMaxDeflectionSensors);
 
     std::string serials = el("Device Information", "SensorSerialNumbers");
-    std::string gains = el("Device Calibration", "SensorCalibrationCenterGain");
-    // One gain for each sensor: more items are a number parted by a decimal comma or a
-    // thousands separator, which would move every later gain onto another sensor.
-    if (!countText.empty() && !plat::TrimSpacesAndTabs(gains).empty()) {
-        const auto items = static_cast<int>(std::count(gains.begin(), gains.end(), ',')) + 1;
-        if (items > v.count)
-            refuseValue(fileName, "Device Calibration", "SensorCalibrationCenterGain",
-                        std::to_string(items) + " gains for " + std::to_string(v.count) + " sensors in \"" + gains +
-                            "\"");
-    }
+    const std::string gains = el("Device Calibration", "SensorCalibrationCenterGain");
+    if (!countText.empty())
+        values.requireItemsFor("Device Calibration", "SensorCalibrationCenterGain", "the list of gains", gains,
+                               v.count);
     for (int i = 0; i < v.count; ++i) {
         v.serials.emplace_back(plat::TrimSpaces(calibdata::GetListItem(static_cast<std::int16_t>(i + 1), serials)));
-        v.gains.push_back(numberIn(fileName, "Device Calibration", "SensorCalibrationCenterGain",
+        v.gains.push_back(numberIn(values, "Device Calibration", "SensorCalibrationCenterGain",
                                    "the gain of sensor " + std::to_string(i + 1),
-                                   calibdata::GetListItem(static_cast<std::int16_t>(i + 1), gains)));
+                                   calibdata::DataSetValues::item(gains, i + 1)));
     }
-    v.sensorDate = dateIn(fileName, "Device Calibration", "SensorCalibrationCenterDate",
+    v.sensorDate = dateIn(values, "Device Calibration", "SensorCalibrationCenterDate",
                           el("Device Calibration", "SensorCalibrationCenterDate"));
     return v;
 }
@@ -400,7 +392,7 @@ void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, pl
     ReadPDDXFile(fileName, warmUp, true, state);
     const FWDConfigValues v =
         configValues([&](std::string_view section, std::string_view key) { return Element(warmUp, section, key); },
-                     fileName);
+                     configValuesOf(warmUp, fileName));
     applyConfigValues(v, state, sensorCalibrationDate);
 }
 
@@ -427,7 +419,7 @@ std::optional<std::string> FWDConfigRefusal(const calibdata::PDDXFile& warmUp, c
         if (auto problem = SensorCountProblem(static_cast<int>(*count)))
             return std::string(kReadProblem) + plat::kCrLf + *problem;
     try {
-        configValues(el, fileName);
+        configValues(el, configValuesOf(scratch, fileName));
     } catch (const std::exception& e) {
         // Told with the file and the key whose value could not be read.
         return std::string(kReadProblem) + plat::kCrLf + e.what();

@@ -108,9 +108,9 @@ void FlipSequence::Start() {
     timerOn = false;
     step = 0;
     const bool f = s.AccelDailyCalibrationTemperatureUnit == "Fahrenheit";
-    existing = {plat::Format(s.AccelNewSlopeFactor, "#0.0000"),
-                plat::Format((s.AccelDailyCalibrationMinus1GVoltage + s.AccelDailyCalibrationPlus1GVoltage) / 2, "0.0000"),
-                plat::Format(s.AccelDailyCalibrationTemp, "#0.0") + DegreesText(f)};
+    existing = {plat::FormatDifference(s.AccelNewSlopeFactor, "#0.0000"),
+                plat::FormatDifference((s.AccelDailyCalibrationMinus1GVoltage + s.AccelDailyCalibrationPlus1GVoltage) / 2, "0.0000"),
+                plat::FormatDifference(s.AccelDailyCalibrationTemp, "#0.0") + DegreesText(f)};
     log.clear();
     for (auto& row : boxes)
         for (auto& b : row) b.clear();
@@ -146,7 +146,7 @@ void FlipSequence::NextStep() {
         const float t = devices_.readTemperature();
         temperatureInF = state_.AccelDailyCalibrationTemperatureUnit == "Fahrenheit";
         temperature = temperatureInF ? calibdata::CtoF(t) : t;
-        txtTemperature = plat::Format(temperature, "#0.00") + DegreesText(temperatureInF);
+        txtTemperature = plat::FormatDifference(temperature, "#0.00") + DegreesText(temperatureInF);
         pageColour = calibdata::pages::ColourGreen;
         blockAccepted = 0;
         startVisible = false;
@@ -228,8 +228,8 @@ void FlipSequence::Tick() {
 void FlipSequence::showReading(int which, bool signedAvg) {
     const calibdata::FlipReadingRec& r = readings[which];
     boxes[which][0] = plat::Format(r.Time, "hh:nn:ss");
-    boxes[which][1] = signedAvg ? (r.Avg <= 0 ? plat::Format(r.Avg, " #0.0000") : plat::Format(r.Avg, "+#0.0000"))
-                                : plat::Format(r.Avg, "#0.0000");
+    boxes[which][1] = signedAvg ? (r.Avg <= 0 ? plat::FormatDifference(r.Avg, " #0.0000") : plat::FormatDifference(r.Avg, "+#0.0000"))
+                                : plat::FormatDifference(r.Avg, "#0.0000");
     boxes[which][2] = plat::Format(r.StdDev, "#0.0000");
     log += " *";
 }
@@ -314,15 +314,15 @@ void FlipSequence::evaluate() {
     lamps[3] = TimeLamp(timeDifferential);
     lampsVisible = true;
     calibrationTime = plat::Now();
-    txtSlope = plat::Format(newSlope, "0.0000");
-    txtOffset = plat::Format(newOffset, "0.0000");
+    txtSlope = plat::FormatDifference(newSlope, "0.0000");
+    txtOffset = plat::FormatDifference(newOffset, "0.0000");
     txtTimeDelta = plat::Format(timeDifferential, "#0.0");
     const double drift = std::fabs(static_cast<double>(devices_.readTemperature()) - celsius);
     if (Settled(drift) <= 0.5) {
         acceptVisible = true;
         rejectVisible = true;
     } else {
-        devices_.message("Temperature change during calibration was " + plat::Format(drift, "#0.0") + "\xB0" "C" +
+        devices_.message("Temperature change during calibration was " + plat::FormatDifference(drift, "#0.0") + "\xB0" "C" +
                          kCrLf + "Calibration should be repeated.");
         acceptVisible = false;
         rejectVisible = true;

@@ -61,7 +61,7 @@ std::optional<calibdata::StoredCalibrationProblem> ProbeStoredCalibration(const 
     // A save is checked whole, key by key, before anything else.
     try {
         const std::string text = plat::readFileBytes(file);
-        if (auto problem = calibdata::CheckStoredCalibrationText(text, 0)) return problem;
+        if (auto problem = calibdata::CheckStoredCalibrationText(text)) return problem;
     } catch (const std::exception& e) {
         return calibdata::StoredCalibrationProblem{{}, {}, e.what()};
     }

@@ -70,6 +70,7 @@ void F20Reader::ReadText(std::string_view bytes, const std::string& path, calibd
     HeaderLineCount = 0;
     GeometryLine.clear();
     RecordSeen = false;
+    EmptyAmongDrops = 0;
     Shape = rd::DropShape("the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
     const rd::RunStateForRead forRead(State, state);
@@ -80,6 +81,9 @@ void F20Reader::ReadText(std::string_view bytes, const std::string& path, calibd
         // A tab an editor left at the line's end is no column of it.
         const std::string_view line = rd::WithoutTabbedEnd(written);
         if (!line.empty()) ParseF20Line(line, number, pddx);
+        // An empty line among a station's drops: a record cut to nothing (a "B" record lost
+        // would make the drop's time history its next drops).
+        else if (DropDataMode && EmptyAmongDrops == 0) EmptyAmongDrops = number;
     });
     Shape.check(path);
 
@@ -103,17 +107,23 @@ void F20Reader::ParseF20Line(std::string_view line, std::size_t n, calibdata::PD
             rd::CarriedDate(place(n), Columns(line, 14, 15), Columns(line, 16, 17), Columns(line, 18, 19),
                             "the date in columns 14-19", Columns(line, 14, 19)));
         HeaderLineCount = rd::ComputedWhole(Columns(line, 28, 29), "the header line count in columns 28-29");
+        // The count and the version stand side by side: a character put in before them moves
+        // the version's last character past column 32, and the count into other columns.
+        rd::RequireWithinColumns(line, 30, 32, "the software version");
         return;
     }
     case 2: {
         const std::string_view count = Columns(line, 1, 1);
+        // The count is one character: "2.6" or "10" would be read as 2 or 1 sensors.
+        rd::RequireBlankColumns(line, 2, 8, "after the sensor count in column 1");
         NumSensors = rd::ComputedWhole(count, "the sensor count in column 1");
         Set(pddx, kDevConfig, "NumberOfDeflectionSensors", std::string(count));
         Set(pddx, kDevInfo, "DeviceSerialNumber", std::string(Columns(line, 9, 16)));
-        // The DMI factor is written as its columns hold it, once they hold one number (or
-        // nothing: an FWD without a distance measuring instrument).
+        // The DMI factor is written as its columns hold it, once they hold one number that
+        // ends within them (a line cut before it gives none, and is refused).
         const std::string_view dmi = Columns(line, 17, 24);
-        rd::ComputedText(dmi, "the DMI calibration factor in columns 17-24", true);
+        rd::ComputedText(dmi, "the DMI calibration factor in columns 17-24");
+        rd::RequireWithinColumns(line, 17, 24, "the DMI calibration factor");
         Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", std::string(dmi));
         // The header line alone is no content: the file's records start with the sensors.
         RecordSeen = true;
@@ -178,11 +188,20 @@ void F20Reader::calibration(std::string_view line, std::size_t n, calibdata::PDD
     RecordSeen = true;
 }
 
+void F20Reader::withinColumns(std::size_t a, std::size_t b, const std::string& what) const {
+    try {
+        rd::RequireWithinColumns(GeometryLine, a, b, what);
+    } catch (const rd::LineError& e) {
+        throw ConversionError(Path, rd::LineCause(3, e));
+    }
+}
+
 rd::FieldPlace F20Reader::place(std::size_t lineNumber) const { return rd::FieldPlace{State, &Path, lineNumber}; }
 
 void F20Reader::radius(std::size_t a, std::size_t b, calibdata::PDDXFile& pddx) {
     // Written as its columns hold it, blanks and all, once they hold one number.
     geometryValue(GeometryLine, a, b, "the plate radius", Path);
+    withinColumns(a, b, "the plate radius");
     Set(pddx, kDevConfig, "LoadPlateRadius", std::string(Columns(GeometryLine, a, b)));
 }
 
@@ -215,6 +234,10 @@ void F20Reader::unitsLine(std::string_view line, calibdata::PDDXFile& pddx) {
         const std::size_t a = first + 6 * static_cast<std::size_t>(i);
         distances += ", ";
         distances += geometryValue(GeometryLine, a, a + 5, "the position of sensor " + std::to_string(i + 2), Path);
+        // The fields stand side by side: a value moved right puts a blank inside the next one
+        // read, or the last one's end past its columns.
+        if (i == static_cast<long long>(NumSensors) - 2)
+            withinColumns(a, a + 5, "the position of sensor " + std::to_string(i + 2));
     }
     Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(distances));
 
@@ -261,17 +284,22 @@ void F20Reader::record(std::string_view written, calibdata::PDDXFile& pddx) {
     case 'I':
     case 'D': {
         DropDataMode = true;
+        EmptyAmongDrops = 0;
         CurrentTestLocation = &pddx.AddTestLocation(0);
         calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
         // The station and its time are only carried along: one that is no number or no
         // clock time is written as missing. A station line without a time gives none.
+        // A station line cut short gives no time (and no station): missing, with the warning.
         const rd::FieldPlace at = place(CurrentLine);
-        e["TestLocation"].setValue(rd::CarriedNumber(at, Columns(line, 2, 9), "the station in columns 2-9"));
+        const std::string_view station = Columns(line, 2, 9);
+        e["TestLocation"].setValue(plat::TrimSpaces(station).empty()
+                                       ? rd::CarriedOrMissing(at, false, {}, "the station in columns 2-9", station,
+                                                              plat::grammar::kNotANumber)
+                                       : rd::CarriedNumber(at, station, "the station in columns 2-9"));
         const std::string_view hour = Columns(line, 29, 30), minute = Columns(line, 31, 32);
-        if (!plat::TrimSpaces(Columns(line, 29, 32)).empty())
-            e["TestTime"].setValue(rd::CarriedTime(at, hour, minute, {},
-                                                   std::string(hour) + ":" + std::string(minute) + ":00",
-                                                   "the station's time in columns 29-32", Columns(line, 29, 32)));
+        e["TestTime"].setValue(rd::CarriedTime(at, hour, minute, {},
+                                               std::string(hour) + ":" + std::string(minute) + ":00",
+                                               "the station's time in columns 29-32", Columns(line, 29, 32)));
         e["TestLane"].setValue(std::string(Columns(line, 10, 13)));
         RecordSeen = true;
         return;
@@ -287,6 +315,10 @@ void F20Reader::record(std::string_view written, calibdata::PDDXFile& pddx) {
     case '2': {
         // A line of blanks holds no drop.
         if (!DropDataMode || plat::TrimSpacesAndTabs(line).empty()) return;
+        if (EmptyAmongDrops != 0)
+            throw rd::DropMisfit("a drop line after the empty line " + std::to_string(EmptyAmongDrops) +
+                                 " among the drop lines: a record cut to nothing there (a \"B\" record lost "
+                                 "would make the drop's time history drops)");
         const std::size_t offset = wide(line) ? 32 : 0;
         // Every value fills its own six columns: a line cut short leaves one empty, and a
         // value out of its columns puts a blank inside one; either is refused rather than

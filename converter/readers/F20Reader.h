@@ -47,6 +47,8 @@ public:
     std::size_t CurrentLine = 0;
     rd::DropShape Shape{"the load", ""};
     std::string GeometryLine;
+    // The first empty line read among a station's drops, or 0.
+    std::size_t EmptyAmongDrops = 0;
     // The converter's working sensor count, shared with the other readers.
     std::int16_t NumSensors = 0;
     // Where a value only carried along that is garbled is said (a line read alone, with
@@ -60,6 +62,8 @@ private:
     void unitsLine(std::string_view line, calibdata::PDDXFile& pddx);
     // The plate radius of columns a..b of the geometry line.
     void radius(std::size_t a, std::size_t b, calibdata::PDDXFile& pddx);
+    // rd::RequireWithinColumns on the geometry line, refusing the file naming line 3.
+    void withinColumns(std::size_t a, std::size_t b, const std::string& what) const;
     // Where a value only carried along is read, for its warning.
     rd::FieldPlace place(std::size_t lineNumber) const;
     void record(std::string_view line, calibdata::PDDXFile& pddx);

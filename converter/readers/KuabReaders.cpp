@@ -16,6 +16,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 namespace velkorn {
 
@@ -48,21 +49,23 @@ std::string zeros(long long n) {
     return s;
 }
 
-// A date only carried along, kept as the file writes it whenever it names a day in an order
-// a device writes (a clock time after it allowed, "AM" or "PM" after that); an empty one is
-// none given.
-bool isDateText(std::string_view text) {
-    std::string_view t = plat::TrimSpacesAndTabs(text);
-    if (t.empty() || gr::NamesADay(t)) return true;
-    auto lastWord = [](std::string_view s) {
-        const std::size_t blank = s.find_last_of(" \t");
-        return blank == std::string_view::npos ? std::string_view() : s.substr(blank + 1);
-    };
-    auto withoutLastWord = [](std::string_view s) { return plat::TrimSpacesAndTabs(s.substr(0, s.find_last_of(" \t"))); };
-    if (const std::string_view w = lastWord(t); plat::equalsNoCase(w, "AM") || plat::equalsNoCase(w, "PM"))
-        t = withoutLastWord(t);
-    const std::string_view time = lastWord(t);
-    return !time.empty() && gr::ClockTimeOf(time).has_value() && gr::NamesADay(withoutLastWord(t));
+// The date created, only carried along: kept as the file writes it when it names a day in an
+// order a device writes, a time of day after it allowed (either clock, plat::grammar's one
+// reading); else written as missing, the fault named as the date's or the time's. A line cut
+// before its value gives none: missing too, with its warning.
+std::string carriedDateCreated(const rd::FieldPlace& place, std::string_view value) {
+    const std::string_view t = plat::TrimSpacesAndTabs(value);
+    constexpr std::string_view what = "the date created";
+    if (t.empty()) return rd::CarriedOrMissing(place, false, {}, what, t, gr::kNotADate);
+    if (gr::NamesADay(t)) return std::string(value);
+    // The time starts at the first word holding a colon.
+    const std::size_t colon = t.find(':');
+    const std::size_t start = colon == std::string_view::npos ? colon : t.find_last_of(" \t", colon);
+    if (start == std::string_view::npos || !gr::NamesADay(t.substr(0, start)))
+        return rd::CarriedOrMissing(place, false, {}, what, t, gr::kNotADate);
+    const std::string_view time = plat::TrimSpacesAndTabs(t.substr(start));
+    return rd::CarriedOrMissing(place, gr::TimeOfDay(time).has_value(), std::string(value),
+                                "the time of the date created", time, gr::kNotATime);
 }
 
 // A time only carried along, cut from its columns: kept as cut (blanks and all) when it is a
@@ -159,6 +162,8 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
     FirstNamedStation.clear();
     PositionSeen = HeadingSeen = UnitsSeen = false;
     PassedOver.clear();
+    ColumnBlock = {};
+    ColumnBlockChecked = true;
     Shape = rd::DropShape("the station, the time, the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
@@ -296,13 +301,15 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
     } else if (has("Date Created")) {
         // Only carried along, as written: a text that names no day in any order a device
         // writes is written as missing.
-        Set(pddx, kOpsInfo, "StartDate",
-            rd::CarriedOrMissing(place(), isDateText(value), std::string(value), "the date created", value,
-                                 gr::kNotADate));
+        Set(pddx, kOpsInfo, "StartDate", carriedDateCreated(place(), value));
     } else if (has("Plate Radius")) {
         SplitSpaces(text, words);
         // The calibration computes from the plate radius: one number, or the file is refused.
         Set(pddx, kDevConfig, "LoadPlateRadius", std::string(rd::ComputedText(words[1], "the plate radius", true)));
+        // Its unit too: a line cut before it would lose it.
+        if (!plat::TrimSpaces(words[1]).empty() && words[2].empty())
+            throw rd::LineError("the plate radius " + rd::Quoted(words[1]) +
+                                " is given without its unit, which the calibration computes from");
         Set(pddx, kUnits, "LoadPlateRadiusUnits", UnitName(words[2]));
     } else if (has("Distance")) {
         try {
@@ -346,6 +353,9 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", std::move(ys));
     } else if (has("Testpoint spacing")) {
         SplitSpaces(text, words);
+        // The unit, as every unit of the file: a line cut before it is refused.
+        if (!plat::TrimSpaces(words[1]).empty() && words[2].empty())
+            throw rd::LineError("the test point spacing " + rd::Quoted(words[1]) + " is given without its unit");
         Set(pddx, kUnits, "NominalTestSpacingUnits", UnitName(words[2]));
         // Only carried along: a spacing that is no number is written as missing.
         Set(pddx, kDeflData, "NominalTestSpacing", rd::CarriedNumber(place(), words[1], "the test point spacing"));
@@ -362,6 +372,10 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PD
     FieldArray f(kKuabMaxColumns);
     splitColumns(body, f, "heading");
     const std::size_t n = f.count();
+    // A heading starts a new block of columns.
+    ColumnBlock = {};
+    ColumnBlock[0] = {n, CurrentLine, "column heading"};
+    ColumnBlockChecked = false;
     const std::size_t distances = SensorDistances.count();
     std::size_t temperatures = 0, sensors = 0;
     std::string names, xs;
@@ -419,6 +433,8 @@ void KuabFwdReader::unitsLine(std::string_view body, bool metric, calibdata::PDD
     std::string text(body);
     std::replace(text.begin(), text.end(), '\t', ' ');
     SplitSpaces(text, f);
+    ColumnBlock[1] = {f.count(), CurrentLine, "units line"};
+    ColumnBlockChecked = false;
     const std::string u = UnitName(f[1]);
     Set(pddx, kUnits, "TestLocationUnits", metric ? u + ", " + u + ", " + u : u + ", inch, inch");
     Set(pddx, kUnits, "LoadUnits", UnitName(f[3]));
@@ -433,6 +449,8 @@ void KuabFwdReader::dashLine(std::string_view body) {
     splitColumns(body, f, "dash");
     const std::size_t n = f.count();
     ColumnWidths[0] = n;
+    ColumnBlock[2] = {n, CurrentLine, "dash line"};
+    ColumnBlockChecked = false;
     for (std::size_t c = 1; c <= kKuabMaxColumns; ++c) ColumnWidths[c] = c <= n ? f[c].size() : 0;
     DashLineSeen = true;
 }
@@ -454,6 +472,10 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     if (!UnitsSeen)
         refuseIfPassedOver("a drop line, but no units line is given before it",
                            "the units of the load, the deflections and the temperatures would be lost");
+    if (!ColumnBlockChecked) {
+        checkColumnBlock(f.count());
+        ColumnBlockChecked = true;
+    }
     const std::size_t declared = 3 + static_cast<std::size_t>(NumSensors);
     std::size_t needed = declared;
     for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t)
@@ -519,6 +541,34 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     e["TestTemperatures"].setValue(std::move(temperatures));
 }
 
+void KuabFwdReader::checkColumnBlock(std::size_t fields) const {
+    const ColumnLine* odd = nullptr;
+    std::size_t fewest = 0;
+    bool differ = false;
+    for (const ColumnLine& c : ColumnBlock) {
+        if (c.line == 0) continue;
+        // Its count agreeing with the block's other lines and the drop line.
+        std::size_t agree = c.count == fields ? 1 : 0;
+        for (const ColumnLine& o : ColumnBlock)
+            if (&o != &c && o.line != 0) {
+                if (o.count == c.count) ++agree;
+                else differ = true;
+            }
+        if (!odd || agree < fewest || (agree == fewest && c.line > odd->line)) {
+            odd = &c;
+            fewest = agree;
+        }
+    }
+    if (!differ) return;
+    const ColumnLine* other = nullptr;
+    for (const ColumnLine& o : ColumnBlock)
+        if (o.line != 0 && o.count != odd->count && !other) other = &o;
+    throw ConversionError(Path, "line " + std::to_string(odd->line) + ": the " + odd->kind + " names " +
+                                    std::to_string(odd->count) + " columns, but the " + other->kind + " of line " +
+                                    std::to_string(other->line) + " names " + std::to_string(other->count) +
+                                    ": a column cut away or added would put the drops' values under other columns");
+}
+
 // --- FVO.INI -----------------------------------------------------------------------------
 
 namespace {
@@ -543,7 +593,8 @@ public:
     // A number as the single-precision text the FWD keeps; empty for a missing or empty key.
     std::string number(std::string_view section, std::string_view key) const {
         const std::string v = text(section, key);
-        if (v.empty()) return v;
+        // A key given empty is a line cut short: its value is none the calibration can take.
+        if (v.empty() && !ini_.hasKey(section, key)) return v;
         const std::optional<double> d = gr::Number(v);
         if (!d) throw ConversionError(path_, lineOf(section, key) + gr::Fault(named(section, key), v, gr::kNotANumber));
         try {
@@ -691,7 +742,9 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
                                                 ConverterRunState& state) {
     std::vector<PassedOverLine> passed;
     std::vector<std::string> warnings;
-    bool namedKey = false;
+    // The value and line of each key the format names, by lowered section and key.
+    std::unordered_map<std::string, std::pair<std::string, std::size_t>> given;
+    bool namedKey = false, sectionSeen = false;
     std::string_view section;
     bool read = false;
     std::size_t number = 0;
@@ -700,6 +753,7 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
         const plat::ini::Line line = plat::ini::ReadLine(raw);
         const std::string text(plat::TrimSpacesAndTabs(raw));
         if (line.kind == plat::ini::LineKind::Section) {
+            sectionSeen = true;
             section = line.name;
             read = keysOf(section).size() > 0;
             if (!isNamedSection(section)) {
@@ -707,10 +761,33 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
                                          std::string(section) + "] is none a KUAB FVO.INI names; passed over");
                 passed.push_back({number, std::string(), text, std::string(section), std::string()});
             }
+        } else if (!sectionSeen && !text.empty() && text[0] != ';') {
+            // Before the first heading nothing is read: a heading cut away leaves its keys here.
+            warnings.push_back(path + ": line " + std::to_string(number) + ": the line " + rd::Quoted(text) +
+                               " before the first section is none a KUAB FVO.INI names; passed over");
+            passed.push_back({number, std::string(), text, std::string(),
+                              line.kind == plat::ini::LineKind::Key ? std::string(line.name) : std::string()});
+        } else if (read && line.kind == plat::ini::LineKind::Nothing && !text.empty() && text[0] != ';') {
+            // A line of a section the reader reads that is no key (no "=": a key line cut short).
+            warnings.push_back(path + ": line " + std::to_string(number) + ": the line " + rd::Quoted(text) + " of [" +
+                               std::string(section) + "] is none a KUAB FVO.INI names; passed over");
+            passed.push_back({number, std::string(section), text, std::string(), text.substr(0, text.find_first_of(" \t="))});
         } else if (read && line.kind == plat::ini::LineKind::Key) {
             const auto keys = keysOf(section);
             if (std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, line.name); })) {
                 namedKey = true;
+                // A key given twice (in its section, or in the section given twice) with two
+                // values: which one the FWD holds is not said.
+                std::string at(plat::toLower(section));
+                at += '\0';
+                at += plat::toLower(line.name);
+                const auto [it, added] = given.try_emplace(std::move(at), std::string(line.value), number);
+                if (!added && it->second.first != line.value)
+                    throw ConversionError(path, "line " + std::to_string(number) + ": [" + std::string(section) + "] " +
+                                                    std::string(line.name) + ": the key is given twice, with the values " +
+                                                    rd::Quoted(it->second.first) + " (line " +
+                                                    std::to_string(it->second.second) + ") and " +
+                                                    rd::Quoted(line.value) + " (line " + std::to_string(number) + ")");
             } else {
                 warnings.push_back(path + ": line " + std::to_string(number) + ": the key " + rd::Quoted(line.name) +
                                          " of [" + std::string(section) +
@@ -728,15 +805,25 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
 // " (passed over: line N \"...\", ...)" of the lines that may have held what `section` lacks:
 // the keys of no name in the section that are `key`'s name garbled (any of them when no key
 // is named), or, where the file has no such section, the headings of none that are its name
-// garbled; empty when no line was passed over there. A key of another name a device writes
-// in a section stands for none the file lacks.
+// garbled and the keys left under another section (or before the first) that are the name of
+// `key` (of any key of the section when no key is named), as a heading cut away leaves them;
+// empty when no line was passed over there. A key of another name a device writes in a
+// section stands for none the file lacks.
 std::string passedOverFor(const std::vector<PassedOverLine>& passed, std::string_view section, bool sectionGiven,
                           std::string_view key = {}) {
+    auto keyFor = [&](std::string_view name) {
+        if (!key.empty()) return nearlyNamed(name, key);
+        const auto keys = keysOf(section);
+        return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return nearlyNamed(name, k); });
+    };
+    auto standsFor = [&](const PassedOverLine& p) {
+        if (sectionGiven) return plat::equalsNoCase(p.section, section) && (key.empty() || nearlyNamed(p.key, key));
+        if (!p.heading.empty()) return nearlyNamed(p.heading, section);
+        return !p.key.empty() && keyFor(p.key);
+    };
     std::string lines;
     for (const PassedOverLine& p : passed) {
-        if (sectionGiven ? !plat::equalsNoCase(p.section, section) || (!key.empty() && !nearlyNamed(p.key, key))
-                         : !p.section.empty() || !nearlyNamed(p.heading, section))
-            continue;
+        if (!standsFor(p)) continue;
         lines += lines.empty() ? " (" : ", ";
         lines += "passed over: line " + std::to_string(p.number) + " " + rd::Quoted(p.text);
     }
@@ -781,7 +868,7 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
         model = "New York -01 (heightsensor)";
     }
     if (model) Set(pddx, kDevInfo, "DeviceModelNumber", model);
-    else if (!type.empty())
+    else if (!type.empty() || ini.hasKey("rack", "fwdtype"))
         rd::CarriedOrMissing({&state, &path, ini.lineNumber("rack", "fwdtype")}, false, {}, "[rack] fwdtype", type,
                              "is not a model code (1, 2, 3 or \"New York\")");
 
@@ -798,7 +885,7 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
     const std::string countText = ini.text("sensors", "numberofsensors");
     const std::string countKey = "[sensors] numberofsensors";
     int n = 0;
-    if (!countText.empty()) {
+    if (!countText.empty() || ini.hasKey("sensors", "numberofsensors")) {
         const std::optional<long long> count = gr::Whole(countText, LLONG_MIN, LLONG_MAX);
         if (!count) throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") +
                                                     gr::Fault(countKey, countText, gr::kNotAWholeNumber));

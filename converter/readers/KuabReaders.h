@@ -78,6 +78,15 @@ public:
     bool HeadingSeen = false;
     bool UnitsSeen = false;
     std::vector<std::pair<std::size_t, std::string>> PassedOver;
+    // The column block's lines (heading, units, dash): each names the same columns, one word
+    // a column. Their count of words and line; checked against one another at the next drop.
+    struct ColumnLine {
+        std::size_t count = 0;
+        std::size_t line = 0;
+        const char* kind = "";
+    };
+    std::array<ColumnLine, 3> ColumnBlock{};
+    bool ColumnBlockChecked = true;
 
 private:
     rd::FieldPlace place() const { return {State, &Path, CurrentLine}; }
@@ -89,6 +98,9 @@ private:
     // warning naming it. `what` says what it is.
     void lineOfNoKind(std::string_view line, const std::string& what, bool refuseNumbers = true);
     void drop(std::string_view line, calibdata::PDDXFile& pddx);
+    // Refuses the file when the column block's lines name different numbers of columns (a
+    // line cut short or one word longer): the drop line's `fields` tell which one is odd.
+    void checkColumnBlock(std::size_t fields) const;
     // Refuses the file when `what` the file lacks may stand in a line passed over: the
     // refusal names the passed-over lines, the last of them first.
     void refuseIfPassedOver(const std::string& what, const std::string& lost) const;

@@ -212,6 +212,27 @@ std::string_view ComputedText(std::string_view text, std::string_view what, bool
     throw LineError(grammar::Fault(what, text, grammar::kNotANumber));
 }
 
+void RequireWithinColumns(std::string_view line, std::size_t a, std::size_t b, std::string_view what) {
+    auto text = [&](std::size_t column) {
+        return column <= line.size() && line[column - 1] != ' ' && line[column - 1] != '\t';
+    };
+    if (!text(b) || !text(b + 1)) return;
+    std::size_t end = b + 1;
+    while (text(end + 1)) ++end;
+    throw LineError(std::string(what) + " runs past its columns " + std::to_string(a) + "-" + std::to_string(b) +
+                    ": columns " + std::to_string(a) + "-" + std::to_string(end) + " hold " +
+                    Quoted(Columns(line, a, end)) +
+                    ", a value moved across its columns (a character put in or lost before it)");
+}
+
+void RequireBlankColumns(std::string_view line, std::size_t a, std::size_t b, std::string_view beside) {
+    const std::string_view cut = Columns(line, a, b);
+    if (cut.find_first_not_of(" \t") == std::string_view::npos) return;
+    throw LineError("columns " + std::to_string(a) + "-" + std::to_string(b) + ", which the format leaves blank " +
+                    std::string(beside) + ", hold " + Quoted(cut) +
+                    ": a value moved across its columns (a character put in or lost before it)");
+}
+
 std::string CarriedOrMissing(const FieldPlace& place, bool ok, std::string value, std::string_view what,
                              std::string_view found, std::string_view wording) {
     if (ok) return value;

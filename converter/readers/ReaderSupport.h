@@ -243,6 +243,17 @@ std::string CarriedDate(const FieldPlace& place, std::string_view year, std::str
 // A text stands as written.
 inline std::string AsWritten(std::string_view text) { return std::string(text); }
 
+// ---- Fixed columns ----
+// On a fixed-column line that holds a value the calibration computes from, a character put in
+// or lost before a value moves it across its columns ("0.9871" in columns 17-24 read as
+// "0.987"). Judged by the format's layout alone:
+// - Throws LineError when the value of columns a..b runs past column b: column b and the
+//   column after it both hold text (a value that ends in its last column and a separate
+//   field after a blank both pass).
+void RequireWithinColumns(std::string_view line, std::size_t a, std::size_t b, std::string_view what);
+// - Throws LineError when columns a..b, which the format leaves blank, hold text.
+void RequireBlankColumns(std::string_view line, std::size_t a, std::size_t b, std::string_view beside);
+
 // `line` without the blanks and tabs that end it when a tab is among them: a tab an editor
 // leaves at a line's end is no part of the line's last value. Blanks alone stay, since a
 // fixed-column format counts them (a line's length chooses its layout).

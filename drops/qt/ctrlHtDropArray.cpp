@@ -124,7 +124,7 @@ void ctrlHtDropArray::ShowResults(std::span<const double> values, bool secondSer
     for (int k = given; k < n; ++k) cells_[k]->clear();
     for (int k = 0; k < given; ++k) {
         const double v = values[static_cast<std::size_t>(k)];
-        cells_[k]->setText(v == 0 ? QString() : plat::toQString(plat::Format(v, format)));
+        cells_[k]->setText(v == 0 ? QString() : plat::toQString(plat::FormatDifference(v, format)));
         if (!secondSeries) plat::setBackColor(cells_[k], state_.DropExcessNoise(k) ? ColourLightOrange : ColourWindowBackground);
         // A column's statistics are shown once its last drop has a value.
         if (v != 0 && drops_ > 0 && (k + 1) % drops_ == 0) {
@@ -133,7 +133,7 @@ void ctrlHtDropArray::ShowResults(std::span<const double> values, bool secondSer
             const int column = secondSeries ? 2 : 0;
             state_.LoadLevelStats(level - 1, column) = stats.mean;
             state_.LoadLevelStats(level - 1, column + 1) = stats.stdDev;
-            means_[level - 1]->setText(plat::toQString(plat::Format(stats.mean, format)));
+            means_[level - 1]->setText(plat::toQString(plat::FormatDifference(stats.mean, format)));
             stdDevs_[level - 1]->setText(plat::toQString(plat::Format(stats.stdDev, format)));
         }
     }

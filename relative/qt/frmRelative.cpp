@@ -3,6 +3,7 @@
 #include "acquisition/frmDAQ.h"
 
 #include "calibdata/ConverterLink.h"
+#include "calibdata/DataSetValues.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/Palette.h"
@@ -399,14 +400,9 @@ void frmRelative::ShowSensorSerials() {
         return;
     }
 
-    int n = 0;
+    // The reading of the file took the count whole or refused the file; empty is none.
+    int n = std::clamp(calibdata::DataSetSensors(*FieldDataFile_).value_or(0), 0, 99);
     std::vector<std::string> serials;
-    if (const calibdata::PDDXSection* config = FieldDataFile_->Sections().Find("Device Configuration"))
-        if (const calibdata::PDDXElement* e = config->Elements().Find("NumberOfDeflectionSensors")) {
-            // The reading of the file took it whole or refused the file; empty is none.
-            n = plat::grammar::Whole16(e->Value()).value_or(0);
-        }
-    n = std::clamp(n, 0, 99);
     if (const calibdata::PDDXSection* info = FieldDataFile_->Sections().Find("Device Information"))
         if (const calibdata::PDDXElement* e = info->Elements().Find("SensorSerialNumbers")) {
             std::string list = e->Value();

@@ -394,7 +394,7 @@ void frmAbout::cmdReadCalCenterA_Click() {
         }
     } catch (const std::exception& e) {
         // A configuration read only in part must not pass for a good one.
-        calibdata::ReportUnreadableCenterConfig(*chosen, e.what());
+        calibdata::ReportUnreadableCenterConfig(*chosen, e);
         if (s.ReviewMode) bringStartPageForward();
         return;
     }

@@ -934,7 +934,12 @@ TEST_F(InterimCal, EveryKeyRemovedMovedWithADecimalCommaOrCutAwayIsRefusedOrRest
     std::map<skmtest::SaveVariant::Kind, std::size_t> kinds;
     for (const skmtest::SaveVariant& v : variants) ++kinds[v.kind];
     const std::size_t keyLines = skmtest::SavedLines(good).size();
-    EXPECT_EQ(kinds[skmtest::SaveVariant::Kind::Moved], keyLines);
+    // Each key line under every heading but its own.
+    std::size_t headings = good.starts_with("[") ? 1 : 0;
+    for (std::size_t at = good.find("\r\n["); at != std::string::npos; at = good.find("\r\n[", at + 1)) ++headings;
+    EXPECT_EQ(kinds[skmtest::SaveVariant::Kind::Moved], keyLines * (headings - 1));
+    // Every date and time of the save, of the other kind.
+    EXPECT_GE(kinds[skmtest::SaveVariant::Kind::OtherDateKind], 6u);
     EXPECT_EQ(kinds[skmtest::SaveVariant::Kind::Cut], static_cast<std::size_t>(std::count(good.begin(), good.end(), '\n')) - 1);
     EXPECT_GT(kinds[skmtest::SaveVariant::Kind::DecimalComma], 60u);
     // One set of pages for all (their data sets are costly to build), its record cleared.
@@ -950,7 +955,9 @@ TEST_F(InterimCal, EveryKeyRemovedMovedWithADecimalCommaOrCutAwayIsRefusedOrRest
         if (skmtest::ExpectedOutcome(v) != skmtest::SaveOutcome::Refused) {
             EXPECT_TRUE(r.ok) << r.description();
             if (!r.ok) continue;
-            if (v.kind == skmtest::SaveVariant::Kind::DecimalComma) continue;  // a text that reads as a text
+            // A text that reads as a text.
+            if (v.kind == skmtest::SaveVariant::Kind::DecimalComma || v.kind == skmtest::SaveVariant::Kind::OtherDateKind)
+                continue;
             CalibState expected = *whole;
             leftOut(v.key, expected);
             EXPECT_TRUE(*restored == expected);
@@ -1445,7 +1452,7 @@ const FailCase kFailures[] = {
          EXPECT_EQ(s.LoadCell.Trial(0).Gain, 0);
      }},
     {"acceptance_date", "NewLoadCellCalibrationCenterDate=05-Mar-2005", "NewLoadCellCalibrationCenterDate=soon",
-     nullptr, "Device Calibration", "NewLoadCellCalibrationCenterDate", "not a date", nullptr},
+     nullptr, "Device Calibration", "NewLoadCellCalibrationCenterDate", "is not a calendar date", nullptr},
     {"reference_trials", "RefTrials=2", "RefTrials=5", nullptr, "Device Calibration", "RefTrials", "out of range",
      [](const CalibState& s) {
          EXPECT_EQ(s.RefTrials, 0);

@@ -38,21 +38,29 @@ TEST_F(CommaDecimalLocale, TheLocaleIsInForce) {
     EXPECT_STREQ(buf, "2,5");  // what the C library itself now does
 }
 
-TEST_F(CommaDecimalLocale, CountersReadDecimalPoints) {
+// A counter is a whole number of the grammar whatever the locale: digits alone, never a
+// fraction rounded (halves to even, as the classic conversion did) nor "&H" read as sixteen.
+TEST_F(CommaDecimalLocale, CountersAreWholeNumbersOfTheGrammar) {
     const struct {
         const char* text;
         std::int16_t value;
-    } cases[] = {{"3.5", 4}, {"2.5", 2}, {"-1.5", -2}, {"1.5e1", 15}, {"7.0", 7}, {"32767.4", 32767}, {"&H10", 16}};
-    for (const auto& c : cases) {
+    } whole[] = {{"7", 7}, {" 12\t", 12}, {"-3", -3}, {"+5", 5}, {"007", 7}, {"32767", 32767}, {"-32768", -32768}};
+    for (const auto& c : whole) {
         std::int16_t n = 0;
         EXPECT_TRUE(pddx::TryWhole16(c.text, n)) << c.text;
         EXPECT_EQ(n, c.value) << c.text;
         EXPECT_EQ(pddx::ReadCounter(c.text, PDDXCounterRule::Strict, "K"), c.value) << c.text;
     }
-    std::int16_t n = 0;
-    EXPECT_FALSE(pddx::TryWhole16("3,5", n));
-    EXPECT_THROW(pddx::ReadCounter("32767.6", PDDXCounterRule::Strict, "K"), PDDXOverflowError);
-    EXPECT_THROW(pddx::ReadCounter("4,5", PDDXCounterRule::Strict, "K"), PDDXConversionError);
+    for (const char* no : {"3.5", "2.5", "-1.5", "1.5e1", "7.0", "7.", "32767.4", "&H10", "3,5", "4,5", "1 0", "", "x"}) {
+        std::int16_t n = 0;
+        EXPECT_FALSE(pddx::TryWhole16(no, n)) << no;
+        EXPECT_THROW(pddx::ReadCounter(no, PDDXCounterRule::Strict, "K"), PDDXConversionError) << no;
+    }
+    for (const char* past : {"32768", "-32769", "40000", "99999999999999999999"}) {
+        std::int16_t n = 0;
+        EXPECT_FALSE(pddx::TryWhole16(past, n)) << past;
+        EXPECT_THROW(pddx::ReadCounter(past, PDDXCounterRule::Strict, "K"), PDDXOverflowError) << past;
+    }
 }
 
 TEST_F(CommaDecimalLocale, ConversionsAndFormats) {

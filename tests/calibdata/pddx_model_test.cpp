@@ -351,7 +351,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CounterCase{"   ", "Test Location 1", "1", CounterCase::Ok},
                       CounterCase{" 7 ", "Test Location 8", "8", CounterCase::Ok},
                       CounterCase{"007", "Test Location 8", "8", CounterCase::Ok},
-                      CounterCase{"2.5", "Test Location 3", "3", CounterCase::Ok},  // halves to even
+                      // A counter is a whole number of the grammar: never a fraction rounded,
+                      // nor another grammar's number.
+                      CounterCase{"2.5", "", "2.5", CounterCase::Conversion},
+                      CounterCase{"2.6", "", "2.6", CounterCase::Conversion},
+                      CounterCase{"7.0", "", "7.0", CounterCase::Conversion},
+                      CounterCase{"1e1", "", "1e1", CounterCase::Conversion},
+                      CounterCase{"&H10", "", "&H10", CounterCase::Conversion},
+                      CounterCase{"+4", "", "+4", CounterCase::Conversion},  // "0+4" is no number
+                      CounterCase{"0000000000000000000000099", "Test Location 100", "100", CounterCase::Ok},
+                      CounterCase{"99999999999999999999", "", "99999999999999999999", CounterCase::Overflow},
                       CounterCase{"32766", "Test Location 32767", "32767", CounterCase::Ok},
                       CounterCase{"32767", "", "32767", CounterCase::Overflow},
                       CounterCase{"99999", "", "99999", CounterCase::Overflow},
@@ -364,7 +373,7 @@ TEST(PDDXCounters, DropCounterFailuresChangeNothing) {
     struct Case {
         const char* drops;
         bool overflow;
-    } cases[] = {{"", false}, {"x", false}, {"32767", true}};
+    } cases[] = {{"", false}, {"x", false}, {"32767", true}, {"3.5", false}, {"&H3", false}, {"99999999999999999999", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.drops);
         PDDXFile f;

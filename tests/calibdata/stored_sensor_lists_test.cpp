@@ -57,18 +57,14 @@ TEST(StoredSensorLists, AreCountedAgainstTheFilesOwnSensorCount) {
         SCOPED_TRACE(c.name);
         std::string text = save;
         if (!c.line.empty()) text = withLine(text, c.line, c.replacement);  // "": a blank line in its place
-        // No count, fewer, the same, the start's 7 and the most the records keep.
-        for (const int held : {0, 2, 3, 7, 12}) {
-            SCOPED_TRACE("the caller's count " + std::to_string(held));
-            const std::optional<calibdata::StoredCalibrationProblem> problem =
-                calibdata::CheckStoredCalibrationText(text, held);
-            if (!c.key) {
-                EXPECT_FALSE(problem) << problem->key << ": " << problem->problem;
-                continue;
-            }
-            ASSERT_TRUE(problem);
-            EXPECT_EQ(problem->key, c.key) << problem->problem;
+        // The file's own count is the only one: no caller gives another.
+        const std::optional<calibdata::StoredCalibrationProblem> problem = calibdata::CheckStoredCalibrationText(text);
+        if (!c.key) {
+            EXPECT_FALSE(problem) << problem->key << ": " << problem->problem;
+            continue;
         }
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->key, c.key) << problem->problem;
     }
 }
 

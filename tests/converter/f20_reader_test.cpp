@@ -107,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"GeometryCutShortForItsSensors", 2, text(header("22", "5", kNarrow, "00   2")), 0,
                   "line 3: the position of sensor 4 in columns 25-30 \"\" is not one number"},
         ErrorCase{"NoStationUnitsCode", 2, text(header("22", "1", kNarrow, "00")), 0,
-                  "line 22: the station units code in column 6 \"\" is not one number"}),
+                  "line 22: the station units code in column 6 \"\" is not one number"},
+        // A "B" record cut to nothing would make the drop's time history the station's drops.
+        ErrorCase{"ADropAfterAnEmptyLineAmongTheDrops", 2,
+                  text(header("22", "3", kNarrow, "00   2"),
+                       {kStation, " 700.0   250   180   120", "", " 999.0     1     2     3"}),
+                  0, "line 26: a drop line after the empty line 25 among the drop lines"}),
     ErrorCaseName);
 
 // Every field of an F20 file in turn, through its read. A metric file of three sensors
@@ -157,7 +162,23 @@ INSTANTIATE_TEST_SUITE_P(
         F20Edit{&kF20EnglishWide, {"WideLoad", 24, "9000", "900O", "\"900O\" as the load (columns 33-38)"}},
         F20Edit{&kF20EnglishWide, {"WideDeflection", 24, "8.2", "8.O", "\"8.O\" as the deflection of sensor 2 (columns 45-50)"}},
         F20Edit{&kF20EnglishNarrow, {"NarrowEnglishPlateRadius", 3, "5.91", "5.9O", "the plate radius in columns 1-6 \"5.9O\""}},
-        F20Edit{&kF20EnglishNarrow, {"NarrowEnglishSensorPosition", 3, "12.0", "12.O", "the position of sensor 2 in columns 13-18"}}),
+        F20Edit{&kF20EnglishNarrow, {"NarrowEnglishSensorPosition", 3, "12.0", "12.O", "the position of sensor 2 in columns 13-18"}},
+        // A line cut before the value.
+        F20Edit{&kF20Metric, {"DmiFactorCutAway", 2, "  1.0000", "", "the DMI calibration factor in columns 17-24 \"\" is not one number"}},
+        // A character put in before a value moves it across its columns: what stands in
+        // them may still be one number ("1.000" for "1.0000", a count of 2 for "2.6", a
+        // header count of 2 for 22, a radius "150." for "150.5"), but its end runs past them,
+        // or fills columns the format leaves blank.
+        F20Edit{&kF20Metric, {"DmiFactorMovedRight", 2, "  1.0000", "   1.0000",
+                              "the DMI calibration factor runs past its columns 17-24: columns 17-25 hold \"   1.0000\""}},
+        F20Edit{&kF20Metric, {"SensorCountOfThreeCharacters", 2, "3  ", "2.6",
+                              "columns 2-8, which the format leaves blank after the sensor count in column 1, hold"}},
+        F20Edit{&kF20Metric, {"HeaderCountMovedRight", 1, "030512", "030512 ", "the software version runs past its columns 30-32"}},
+        F20Edit{&kF20Metric, {"MetricPlateRadiusPastItsColumns", 3, "150  ", "150.5", "the plate radius runs past its columns 1-4"}},
+        F20Edit{&kF20Metric, {"LastSensorPositionPastItsColumns", 3, "300", "   3000.5", "the position of sensor 3 runs past its columns 19-24"}},
+        F20Edit{&kF20EnglishWide, {"WidePlateRadiusMovedRight", 3, "  5.91", "   5.91", "the plate radius runs past its columns 33-38"}},
+        F20Edit{&kF20EnglishNarrow, {"NarrowEnglishPlateRadiusPastItsColumns", 3, "  5.91 ", "  5.9123",
+                                     "the plate radius runs past its columns 1-6"}}),
     F20EditName);
 
 // A value only carried along that is no number, no clock time or no calendar date: written
@@ -185,11 +206,19 @@ INSTANTIATE_TEST_SUITE_P(
         F20Edit{&kF20Metric, {"TimeMinute", 23, "0930", "093O", "the station's time in columns 29-32 \"093O" + kF20NoTime, {{T1, "TestTime", ""}}}},
         F20Edit{&kF20Metric, {"TimeHour27", 23, "0930", "2730", "the station's time in columns 29-32 \"2730" + kF20NoTime, {{T1, "TestTime", ""}}}},
         F20Edit{&kF20Metric, {"TimeMinute75", 23, "0930", "0975", "the station's time in columns 29-32 \"0975" + kF20NoTime, {{T1, "TestTime", ""}}}},
-        // A station line that ends before its time gives none, and says nothing.
-        F20Edit{&kF20Metric, {"AStationWithoutATime", 23, "0930", "", "", {{T1, "TestTime", ""}}}},
+        // A station line that ends before its time (cut short) gives none, and says so.
+        F20Edit{&kF20Metric, {"AStationWithoutATime", 23, "0930", "", "the station's time in columns 29-32 \"" + kF20NoTime,
+                              {{T1, "TestTime", ""}}}},
         F20Edit{&kF20EnglishWide,
                 {"EnglishDateDay", 1, "030512", "03051O", "the date in columns 14-19 \"03051O" + kF20NoDate, {{OPS, "EndDate", ""}}}}),
     F20EditName);
+
+// An empty line between one station's drops and the next station is none of a drop's.
+TEST(F20, AnEmptyLineBeforeTheNextStationPasses) {
+    const std::string t = text(header("22", "3", kNarrow, "00   2"),
+                               {kStation, " 700.0   250   180   120", "", kStation, " 710.0   251   181   121"});
+    EXPECT_EQ(ErrorOf(2, t, 0, "d/a.FWD"), "");
+}
 
 TEST(F20, AFileReadAfterAnotherGivesWhatItGivesAlone) {
     // The first file is English and wide with a 38-line header; the second metric with 3.

@@ -1,4 +1,4 @@
-// The KUAB samples with one edit a hand, a device in another locale or a cut copy makes, each
+// The KUAB samples (and, for the length of a line, the F20 ones) with one edit a hand, a device in another locale or a cut copy makes, each
 // in turn over every line or key: a date in every order a device writes, each line's kind
 // letter another, each FVO.INI key's name garbled, each section heading in another case.
 // Every variant is refused naming its line, or converts with every value as the plain file
@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,28 @@ TEST(KuabDateCreated, ATextThatNamesNoDayIsWrittenMissingWithOneWarning) {
         ASSERT_EQ(r.warnings.size(), 1u) << form;
         EXPECT_EQ(r.warnings[0], at(kFwdPath, kDateLineNumber) + "the date created \"" + form +
                                      "\" is not a calendar date; written as missing");
+    }
+}
+
+// A time after the date that is no time of day, on either clock (an hour past 12 with "PM",
+// 0 with "AM", 25 on the 24-hour clock): the date created is written as missing with one
+// warning naming the time as what is at fault, not the date.
+TEST(KuabDateCreated, ATimeThatIsNoneIsNamedAsTheTime) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    for (const char* time : {"17:30:05 PM", "0:30:05 AM", "25:30:05", "13:00 am", "12:60", "9:30:5x"}) {
+        for (const char* date : {"5/12/2003", "12.05.2003", "2003-05-12"}) {
+            const std::string form = std::string(date) + " " + time;
+            std::string text = sample;
+            text.replace(text.find(kDateLine), kDateLine.size(), "HDate Created: " + form);
+            const Outcome r = convert(kKuabFwd, text);
+            ASSERT_TRUE(r.written) << form << ": " << r.error;
+            EXPECT_EQ(valueOf(r.output, "StartDate"), "(no key)") << form;
+            EXPECT_EQ(r.warnings, std::vector<std::string>{at(kFwdPath, kDateLineNumber) +
+                                                           "the time of the date created \"" + time +
+                                                           "\" is not a time of day; written as missing"})
+                << form;
+        }
     }
 }
 
@@ -526,6 +550,264 @@ TEST(KuabIniKeys, AHeadingInAnotherCaseIsNamedWithItsLine) {
                                 " would be written as missing")
             << heading;
     }
+}
+
+// ---- Every F20 and KUAB line one field short or one field longer ---------------------
+
+// The F20 and KUAB samples with every line in turn one field short (its last field cut away,
+// with the blanks, "=" or "," before it, or with them kept) or one field longer (a trailing
+// field added). A line of fixed columns or of fields never loses or shifts a value without a
+// word: each variant is refused naming the line, or converts with every value the
+// calibration computes from as the plain file gives it; a value only carried along may be
+// written as missing with a warning naming the line; a text may differ by the edit itself.
+const std::string kPath = "d/SAMPLE.X";
+
+// The keys by what they hold. A text stands as written, cut or longer with its line; a
+// carried value may be written as missing with a warning; any other key is computed from.
+bool isText(std::string_view key) {
+    for (const char* k : {"FacilityName", "OperatorName", "WeatherCondition", "SectionName", "SensorSerialNumbers",
+                          "DeviceSerialNumber", "LoadCellSerialNumber", "SoftwareVersion", "TestLane", "SiteName"})
+        if (key == k) return true;
+    return false;
+}
+bool isCarried(std::string_view key) {
+    for (const char* k : {"StartDate", "EndDate", "StartTime", "EndTime", "TestTime", "TestLocation",
+                          "TestTemperatures", "NominalTestSpacing", "DeviceModelNumber",
+                          "NumberOfTemperatureSensors", "TemperatureSensorUse"})
+        if (key == k) return true;
+    return false;
+}
+
+// The line one field short: the last field cut with the separators before it, and with them
+// kept ("calfac=1.0" gives "calfac" and "calfac="); a line of one field gives an empty line.
+std::vector<std::string> cut(const std::string& line) {
+    auto separator = [](char c) { return c == ' ' || c == '\t' || c == '=' || c == ','; };
+    std::size_t end = line.size();
+    while (end > 0 && separator(line[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && !separator(line[start - 1])) --start;
+    std::size_t before = start;
+    while (before > 0 && separator(line[before - 1])) --before;
+    std::vector<std::string> out = {line.substr(0, before)};
+    if (before != start) out.push_back(line.substr(0, start));
+    return out;
+}
+
+// Whether a message names line `n` of the file.
+bool namesLine(const std::string& message, std::size_t n) {
+    const std::string l = "line " + std::to_string(n);
+    for (const char* after : {":", " ", ")"})
+        if (message.find(l + after) != std::string::npos) return true;
+    return false;
+}
+
+struct Sample {
+    const char* file;
+    int code;
+};
+
+TEST(LineLengths, ALineOneFieldShortOrLongerNeverLosesOrShiftsAValueWithoutAWord) {
+    plat::ScopedFakeSeams seams;
+    std::size_t variants = 0, refused = 0, warned = 0;
+    for (const Sample& s : {Sample{"Run20.FWD", 2}, Sample{"Run20E.FWD", 2}, Sample{"Kuab1.FWD", 8},
+                            Sample{"FVO.INI", 9}}) {
+        const std::string sample = convtest::SampleFile(s.file);
+        const std::vector<std::string> lines = SplitLines(sample);
+        const Outcome plain = ReadOutcome(s.code, sample, kPath);
+        ASSERT_TRUE(plain.written) << s.file << ": " << plain.error;
+        ASSERT_TRUE(plain.warnings.empty()) << s.file << ": " << plain.warnings.front();
+        const auto plainValues = OutputElements(plain.output);
+        for (std::size_t n = 1; n <= lines.size(); ++n) {
+            const std::string& line = lines[n - 1];
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            std::vector<std::string> edits = cut(line);
+            edits.push_back(line + " 9");
+            for (const std::string& edit : edits) {
+                std::vector<std::string> edited = lines;
+                edited[n - 1] = edit;
+                const Outcome r = ReadOutcome(s.code, JoinLines(edited), kPath);
+                const std::string where = std::string(s.file) + " line " + std::to_string(n) + " \"" + edit + "\": ";
+                // A line cut to nothing is named by what then stands where it stood: the line
+                // after it (a heading cut away leaves its keys before any section).
+                auto namesLine = [&](const std::string& message) {
+                    return kuab_garbled::namesLine(message, n) ||
+                           (edit.empty() && kuab_garbled::namesLine(message, n + 1));
+                };
+                ++variants;
+                if (!r.written) {
+                    ++refused;
+                    EXPECT_TRUE(namesLine(r.error)) << where << r.error;
+                    continue;
+                }
+                for (const std::string& w : r.warnings) EXPECT_TRUE(namesLine(w)) << where << w;
+                warned += r.warnings.empty() ? 0 : 1;
+                const auto values = OutputElements(r.output);
+                for (const auto& [key, value] : plainValues) {
+                    const auto it = values.find(key);
+                    const std::string now = it == values.end() ? std::string() : it->second;
+                    if (now == value || key.ends_with("/FileName")) continue;
+                    const std::string name = key.substr(key.find('/') + 1);
+                    if (isText(name)) continue;
+                    EXPECT_TRUE(isCarried(name)) << where << key << " \"" << value << "\" became \"" << now << "\"";
+                    EXPECT_FALSE(r.warnings.empty()) << where << key << " \"" << value << "\" became \"" << now
+                                                     << "\" without a word";
+                }
+                for (const auto& [key, value] : values)
+                    EXPECT_TRUE(plainValues.count(key) || isText(key.substr(key.find('/') + 1)))
+                        << where << key << " \"" << value << "\" added";
+            }
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(warned, 0u);
+    EXPECT_GT(variants, refused + warned);
+}
+
+// The KUAB column block names each column once in the heading, the units line and the dash
+// line: one of them a word short or longer would put the drops' values under other columns.
+// The file is refused naming the odd line, the drop lines telling which one it is.
+TEST(LineLengths, TheKuabColumnLinesNameTheSameColumns) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    const std::vector<std::string> lines = SplitLines(sample);
+    struct Edit {
+        std::size_t line;
+        std::string to;
+        std::string said;
+    };
+    const Edit edits[] = {
+        {12, "J Distance Time Load D0 D1 D2 Air", "line 12: the column heading names 7 columns, but the units line of line 13 names 8"},
+        {12, "J Distance Time Load D0 D1 D2 Air Pave Wind", "line 12: the column heading names 9 columns, but the units line of line 13 names 8"},
+        {13, "J m hh:mm:ss kN \xB5m \xB5m \xB5m \xB0""C", "line 13: the units line names 7 columns, but the column heading of line 12 names 8"},
+        {14, "J-------- ---------- ----- --- --- --- ----", "line 14: the dash line names 7 columns, but the column heading of line 12 names 8"},
+    };
+    for (const Edit& e : edits) {
+        std::vector<std::string> edited = lines;
+        edited[e.line - 1] = e.to;
+        const Outcome r = ReadOutcome(8, JoinLines(edited), kPath);
+        EXPECT_FALSE(r.written) << e.to;
+        EXPECT_EQ(r.error.rfind(kPath + ": " + e.said, 0), 0u) << e.to << ": " << r.error;
+    }
+}
+
+// ---- FVO.INI: a key given twice, a key given empty, a key name two or three letters off --
+
+// A key given twice with two values, in its section or in the section given twice: which the
+// FWD holds is not said, and the file is refused naming both lines. The same value twice
+// passes, as the plain file.
+TEST(KuabIniKeys, AKeyGivenTwiceWithTwoValuesIsRefusedNamingBothLines) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::vector<std::string> lines = SplitLines(sample);
+    const Outcome plain = convert(kKuabIni, sample);
+    ASSERT_TRUE(plain.written) << plain.error;
+    const auto gain = std::find(lines.begin(), lines.end(), "sharpcalfac=2.03");
+    ASSERT_NE(gain, lines.end());
+    const std::size_t n = static_cast<std::size_t>(gain - lines.begin()) + 1;
+    struct Case {
+        std::vector<std::string> inserted;  // after the gain's line
+        bool refused;
+    };
+    for (const Case& c : {Case{{"sharpcalfac=9.99"}, true}, Case{{"[sensor1]", "sharpcalfac=9.99"}, true},
+                          Case{{"[SENSOR1]", "SharpCalFac = 9.99"}, true}, Case{{"sharpcalfac=2.03"}, false},
+                          Case{{"[sensor1]", "sharpcalfac=2.03"}, false}}) {
+        std::vector<std::string> edited = lines;
+        edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(n), c.inserted.begin(), c.inserted.end());
+        const Outcome r = convert(kKuabIni, JoinLines(edited));
+        const std::string where = c.inserted.back();
+        if (!c.refused) {
+            ASSERT_TRUE(r.written) << where << ": " << r.error;
+            EXPECT_EQ(r.output, plain.output) << where;
+            continue;
+        }
+        const std::size_t second = n + c.inserted.size();
+        EXPECT_FALSE(r.written) << where;
+        EXPECT_EQ(r.error, at(kIniPath, second) + "[" + (c.inserted.size() > 1 ? c.inserted[0].substr(1, 7) : "sensor1") +
+                               "] " + (c.inserted.size() > 1 && c.inserted[0] == "[SENSOR1]" ? "SharpCalFac" : "sharpcalfac") +
+                               ": the key is given twice, with the values \"2.03\" (line " + std::to_string(n) +
+                               ") and \"9.99\" (line " + std::to_string(second) + ")")
+            << where;
+    }
+}
+
+// A key of a number given empty (its line cut after the "="), and a key line cut before its
+// "=": the value is refused naming the line, never written as missing; the model, only
+// carried along, is written as missing with a warning naming its line.
+TEST(KuabIniKeys, AKeyGivenEmptyOrCutBeforeItsValueIsNamedAtItsLine) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::vector<std::string> lines = SplitLines(sample);
+    std::string section;
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        const std::string& line = lines[n - 1];
+        if (startsWith(line, "[")) section = line.substr(1, line.find(']') - 1);
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos || line[0] == ';' || section == "sensor3") continue;
+        const std::string key = line.substr(0, line.find_first_of(" ="));
+        for (const std::string& edit : {line.substr(0, eq + 1), key}) {
+            std::vector<std::string> edited = lines;
+            edited[n - 1] = edit;
+            const Outcome r = convert(kKuabIni, JoinLines(edited));
+            const std::string where = "line " + std::to_string(n) + " \"" + edit + "\": ";
+            if (key == "fwdtype" || (key == "seismoid" && edit != key)) {
+                // Carried along or a text: converts, the model said missing at its line.
+                ASSERT_TRUE(r.written) << where << r.error;
+                if (key == "fwdtype") {
+                    ASSERT_EQ(r.warnings.size(), 1u) << where;
+                    EXPECT_TRUE(startsWith(r.warnings[0], at(kIniPath, n))) << where << r.warnings[0];
+                }
+                continue;
+            }
+            EXPECT_FALSE(r.written) << where << "converted";
+            EXPECT_TRUE(r.error.find(at(kIniPath, n)) == 0 ||
+                        r.error.find("(passed over: line " + std::to_string(n) + " \"" + key + "\")") != std::string::npos)
+                << where << r.error;
+        }
+    }
+}
+
+// Whether a key name passed over stands for the key its section lacks is judged by letters: a
+// name two letters off (two changed, or one changed and one lost or added) is the key garbled,
+// and the file is refused naming that line; one three letters off is another key a device
+// writes, passed over with a warning naming its line (the file refused only where the key it
+// lacks must be given, and then not for that line).
+TEST(KuabIniKeys, AKeyTwoLettersOffIsTheKeyAndThreeLettersOffIsAnother) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::vector<std::string> lines = SplitLines(sample);
+    auto changed = [](std::string name, std::initializer_list<std::size_t> at) {
+        for (const std::size_t i : at) name[i] = name[i] == 'q' ? 'z' : 'q';
+        return name;
+    };
+    std::string section;
+    std::size_t tried = 0;
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        const std::string& line = lines[n - 1];
+        if (startsWith(line, "[")) section = line.substr(1, line.find(']') - 1);
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos || line[0] == ';' || !refusedKey(section)) continue;
+        const std::string key = line.substr(0, line.find_first_of(" ="));
+        const std::string rest = line.substr(key.size());
+        ++tried;
+        const std::string passedOver = "(passed over: line " + std::to_string(n) + " \"";
+        for (const std::string& two : {changed(key, {1, 3}), changed(key, {1}).substr(0, key.size() - 1)}) {
+            std::vector<std::string> edited = lines;
+            edited[n - 1] = two + rest;
+            const Outcome r = convert(kKuabIni, JoinLines(edited));
+            EXPECT_FALSE(r.written) << two << ": converted without the value of " << key;
+            EXPECT_NE(r.error.find("[" + section + "] " + key + " is not given " + passedOver + two), std::string::npos)
+                << two << ": " << r.error;
+        }
+        const std::string three = changed(key, {1, 3, 5});
+        std::vector<std::string> edited = lines;
+        edited[n - 1] = three + rest;
+        const Outcome r = convert(kKuabIni, JoinLines(edited));
+        EXPECT_EQ(r.error.find(passedOver), std::string::npos) << three << ": " << r.error;
+        const std::string warning =
+            at(kIniPath, n) + "the key \"" + three + "\" of [" + section + "] is none a KUAB FVO.INI names; passed over";
+        EXPECT_EQ(r.warnings, std::vector<std::string>{warning}) << three;
+    }
+    EXPECT_EQ(tried, 16u);
 }
 
 }  // namespace kuab_garbled

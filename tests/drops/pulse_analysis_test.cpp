@@ -49,7 +49,7 @@ TEST_F(Analysis, ASmoothPulseGivesItsDeflectionAtItsPeak) {
     EXPECT_GE(rec->PulseStartIndex, p.start);
     EXPECT_LT(rec->PulseStartIndex, p.start + 75);
     EXPECT_DOUBLE_EQ(rec->RiseTime, (5225 - rec->PulseStartIndex) * 0.06666666666666667);
-    EXPECT_EQ(rec->ZeroCalcCaption(1), plat::Format(rec->ZeroCalc, "#0.0"));
+    EXPECT_EQ(rec->ZeroCalcCaption(1), plat::FormatDifference(rec->ZeroCalc, "#0.0"));
     EXPECT_FALSE(rec->PulseNotFound);
 }
 
@@ -355,7 +355,8 @@ TEST_F(Measure, AWalkBackMeetingANegativeDeflectionStopsThereAndARiseOf150Sample
     EXPECT_DOUBLE_EQ(rec->RiseTime, 10.0);
     EXPECT_DOUBLE_EQ(rec->ZeroCalc, (-0.1 + 0.0 + 0.0) / 3) << "samples 1148, 1147 and 1146";
     EXPECT_EQ(rec->ZeroCalcCaption(0), "-0.001");
-    EXPECT_EQ(rec->ZeroCalcCaption(1), plat::Format(-0.1 / 3, "#0.0"));
+    // -0.0333 microns rounds to zero at the caption's one decimal: shown without a sign.
+    EXPECT_EQ(rec->ZeroCalcCaption(1), "0.0");
 }
 
 TEST_F(Measure, AStartTooCloseToTheRecordsBeginningFails) {

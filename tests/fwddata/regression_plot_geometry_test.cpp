@@ -36,6 +36,10 @@ TEST(RegressionPlotGeometry, TickCaptions) {
         for (double v : PlotTicks(0, c.max, c.intervals)) got.push_back(TickCaption(v));
         EXPECT_EQ(got, c.captions) << c.max;
     }
+    // A tick a step's sum leaves a hair below zero is captioned 0, never "-0".
+    EXPECT_EQ(TickCaption(-1e-13), "0");
+    EXPECT_EQ(TickCaption(-0.4), "0");
+    EXPECT_EQ(TickCaption(-0.5), "-1");
     // A step that does not add up exactly still ends on the top tick.
     const auto ticks = PlotTicks(0, 0.7, 7);
     ASSERT_EQ(ticks.size(), 8u);

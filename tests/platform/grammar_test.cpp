@@ -37,6 +37,37 @@ TEST(Grammar, NumbersOfTheFilesAndNoOther) {
     }
 }
 
+// A number of many digits is judged by its value, its digits and its exponent together: past
+// a double either way by its exponent's sign alone, "1" and 400 zeros "e-1" (a number of 400
+// digits) would read as 0. What a double holds reads, however many digits say it.
+TEST(Grammar, ManyDigitsAreJudgedByTheirValue) {
+    const std::string zeros(400, '0');
+    struct Case {
+        std::string text;
+        bool number;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"1" + zeros + "e-1", false, 0},          {"-1" + zeros + "e-1", false, 0},
+        {"1" + zeros, false, 0},                   {"1" + zeros + ".5e-10", false, 0},
+        {"1" + zeros + "e-400", true, 1},          {"-1" + zeros + "e-399", true, -10},
+        {zeros + "1", true, 1},                    {zeros + "1e2", true, 100},
+        {"0." + zeros + "1e401", true, 1},         {"0." + zeros + "25E+400", true, 0.25},
+        {"0." + zeros + "1", true, 0},             {"0." + zeros + "1e-99999999999999999999", true, 0},
+        {"1e99999999999999999999", false, 0},      {"1e-99999999999999999999", true, 0},
+        {"0e99999999999999999999", true, 0},       {zeros + "e-1", true, 0},
+        {"1" + zeros + "e-92", true, 1e308},       {"1" + zeros + "e-91", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size() > 60 ? c.text.substr(0, 12) + "..." + c.text.substr(c.text.size() - 12) : c.text);
+        const auto v = g::Number(c.text);
+        EXPECT_EQ(v.has_value(), c.number);
+        if (v && c.number) {
+            EXPECT_DOUBLE_EQ(*v, c.value);
+        }
+    }
+}
+
 TEST(Grammar, WholeNumbersAreDigitsAlone) {
     EXPECT_EQ(g::Whole(" 7 ", 0, 100), 7);
     EXPECT_EQ(g::Whole("-3", -10, 10), -3);
@@ -74,6 +105,28 @@ TEST(Grammar, ClockTimes) {
     }
     EXPECT_TRUE(g::IsClockTime("12", "30"));
     EXPECT_FALSE(g::IsClockTime("12", "30", "x"));
+}
+
+// The one reading of a time of day on either clock: with "AM" or "PM" the hour is 1 to 12.
+TEST(Grammar, TimesOfDayOnEitherClock) {
+    const struct {
+        const char* text;
+        int hour, minute, second;
+    } times[] = {{"9:07", 9, 7, 0},          {"23:59:59", 23, 59, 59}, {"12:00 AM", 0, 0, 0}, {"12:05 PM", 12, 5, 0},
+                 {"5:30:05 PM", 17, 30, 5},   {"5:30:05pm", 17, 30, 5}, {" 1:00 am ", 1, 0, 0}, {"11:59:59 PM", 23, 59, 59}};
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.text);
+        const auto read = g::TimeOfDay(t.text);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->hour, t.hour);
+        EXPECT_EQ(read->minute, t.minute);
+        EXPECT_EQ(read->second, t.second);
+    }
+    for (const char* no : {"17:30:05 PM", "0:30:05 AM", "13:00 am", "25:30:05", "24:00", "12:60 PM", "009:07",
+                           "9:007", "PM", "9 PM", "9:30 XM", "", "12:30:"}) {
+        SCOPED_TRACE(no);
+        EXPECT_FALSE(g::TimeOfDay(no).has_value());
+    }
 }
 
 TEST(Grammar, CalendarDatesAreNeverRolledOver) {

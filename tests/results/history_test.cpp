@@ -215,6 +215,12 @@ TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
         "LoadCellCalibrationCenterDate = 01-Mar-2002\r\nLoadCellCalibrationCenterGain = 1.001\r\n";
     std::string notANumber = good;
     notANumber.replace(notANumber.find("NumberCalibrations = 3"), 22, "NumberCalibrations = three");
+    // A fraction that rounds to the file's own three calibrations: refused all the same, never
+    // read as 3 (nor "2.5" as 2).
+    std::string fraction = good;
+    fraction.replace(fraction.find("NumberCalibrations = 3"), 22, "NumberCalibrations = 2.6");
+    std::string half = good;
+    half.replace(half.find("NumberCalibrations = 3"), 22, "NumberCalibrations = 2.5");
     std::string gainLetter = good;
     gainLetter.replace(gainLetter.find("1.0, 1.1"), 8, "1.0, 1.l");
     const fs::path chosen = dir.path() / "Chosen History.ddx";
@@ -233,10 +239,16 @@ TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
         {"a count that is no number", notANumber,
          "There was a problem reading the PDDX file.\r\nPDDX file \"" + chosen.string() +
              "\": \"Device Calibration\" / \"NumberCalibrations\" = \"three\" is not a whole number"},
+        {"a count of 2.6", fraction,
+         "There was a problem reading the PDDX file.\r\nPDDX file \"" + chosen.string() +
+             "\": \"Device Calibration\" / \"NumberCalibrations\" = \"2.6\" is not a whole number"},
+        {"a count of 2.5", half,
+         "There was a problem reading the PDDX file.\r\nPDDX file \"" + chosen.string() +
+             "\": \"Device Calibration\" / \"NumberCalibrations\" = \"2.5\" is not a whole number"},
         {"a gain that is no number", gainLetter,
          "There was a problem reading the PDDX file.\r\nThe FWD calibration history file\r\n" + chosen.string() +
-             "\r\ncannot be read: SensorCalibrationCenterGain in section \"Device Calibration_1\": gain 2 \"1.l\" is "
-             "not one number."},
+             "\r\ncannot be read: SensorCalibrationCenterGain in section \"Device Calibration_1\": gain 2 is not a "
+             "number: \" 1.l\"."},
     };
     for (const bool readBefore : {false, true}) {
         for (const auto& c : cases) {

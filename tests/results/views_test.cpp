@@ -76,6 +76,37 @@ TEST(AccelView, Boxes) {
     EXPECT_EQ(results::AccelBoxes(*s)["txtTemperature"], "72.50\xB0" "C");
 }
 
+// A value that rounds to zero at the view's digits shows without a sign, in the text and in
+// every box: "0.0000", never "-0.0000"; the formula adds it as it adds zero.
+TEST(AccelView, AValueThatRoundsToZeroShowsNoSign) {
+    auto s = std::make_unique<calibdata::CalibState>();
+    s->InputSlopeAdj = 1.00234;
+    s->InputOffsetAdj = -0.00004;
+    const auto l = crlfLines(results::CalculatedAccelerometerValues(*s));
+    ASSERT_EQ(l.size(), 15u);
+    EXPECT_EQ(l[3], "Input Offset Adjustment = 0.0000 V");
+    EXPECT_EQ(l[12], "                   = 1.0023 * Input Volts 0.0000");
+    s->InputOffsetAdj = 0.00004;
+    EXPECT_EQ(crlfLines(results::CalculatedAccelerometerValues(*s))[12], "                   = 1.0023 * Input Volts 0.0000");
+    s->InputOffsetAdj = -0.00005;  // rounds away from zero: a value, with its sign
+    EXPECT_EQ(crlfLines(results::CalculatedAccelerometerValues(*s))[3], "Input Offset Adjustment = -0.0001 V");
+
+    s->AccelDailyCalibrationPlus1GVoltage = -0.00004;
+    s->AccelDailyCalibrationMinus1GVoltage = -0.00004;
+    s->AccelDailyCalibrationPlus1GFlipVoltage = -0.00004;
+    s->AccelNewSlopeFactor = -0.00004;
+    s->DailyInterpZeroBias = -0.00004;
+    s->AccelDailyCalibrationTemp = -0.004;
+    s->AccelDailyCalibrationTemperatureUnit = "Celsius";
+    auto b = results::AccelBoxes(*s);
+    EXPECT_EQ(b["txtP1GAvg"], "+0.0000");
+    EXPECT_EQ(b["txtM1GAvg"], "0.0000");
+    EXPECT_EQ(b["txtFP1GAvg"], "+0.0000");
+    EXPECT_EQ(b["txtSlope"], "0.0000");
+    EXPECT_EQ(b["txtDailyOffset"], "0.0000");
+    EXPECT_EQ(b["txtTemperature"], "0.00\xB0" "C");
+}
+
 // The results page's box splits as the setup page's does: at line breaks, without them,
 // every line written (the text's lines, the others emptied).
 TEST(Comment, SplitAtLineFeeds) {

@@ -8,6 +8,7 @@
 #include "calibdata/CommentLines.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/InterimKeyTable.h"
+#include "calibdata/Lifecycle.h"
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
@@ -455,6 +456,93 @@ TEST_F(CenterConfigRead, AReviewTakesTheStoredSetupKeys) {
     EXPECT_EQ(text, "Dry day\r\nwind light");
 }
 
+// A key of one kind holding another kind's value, a key given twice with another value, a
+// key the file must give given empty: each is refused in one message naming the file and the
+// key, nothing taken, whatever the earlier values were.
+TEST_F(CenterConfigRead, AValueOfAnotherKindAKeyGivenTwiceOrANeededKeyEmptyIsRefused) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* key;
+        const char* words;
+    };
+    const std::string whole = skmtest::CenterConfigText();
+    const auto twice = [&](const std::string& line, const std::string& again) {
+        return replaceAll(whole, line, line + again);
+    };
+    const Case cases[] = {
+        {"a daily date a clock time", skmtest::CenterConfigWith({{"AccelDailyCalibrationDate", "08:05"}}),
+         "AccelDailyCalibrationDate", "is not a calendar date"},
+        {"a load cell date a clock time", skmtest::CenterConfigWith({{"ReferenceLoadCellCalibrationDate", "14:30"}}),
+         "ReferenceLoadCellCalibrationDate", "is not a calendar date"},
+        {"a certificate date midnight", skmtest::CenterConfigWith({{"AccelReferenceCalibrationDate", "0:00"}}),
+         "AccelReferenceCalibrationDate", "is not a calendar date"},
+        {"a daily time a date", skmtest::CenterConfigWith({{"AccelDailyCalibrationTime", "2026-12-17"}}),
+         "AccelDailyCalibrationTime", "is not a time of day"},
+        {"the code twice in other letters", twice("CalCenterIDCode=7\r\n", "calcenteridcode=71\r\n"), "calcenteridcode",
+         "the key \"calcenteridcode\" is given twice, with the values \"7\" and \"71\""},
+        {"the multiplier twice", twice("ShuntCalibrationMultiplier=1.5\r\n", "ShuntCalibrationMultiplier=1.51\r\n"),
+         "ShuntCalibrationMultiplier", "is given twice, with the values \"1.5\" and \"1.51\""},
+        {"the load cell's units empty", skmtest::CenterConfigWith({{"ReferenceLoadCellUnits", ""}}),
+         "ReferenceLoadCellUnits", "is empty"},
+        {"the temperature's unit empty", skmtest::CenterConfigWith({{"AccelDailyCalibrationTemperatureUnit", ""}}),
+         "AccelDailyCalibrationTemperatureUnit", "is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s = std::make_unique<calibdata::CalibState>();
+        s->ProgramFolder = dir.path();
+        s->CalCenterIDCode = 99;
+        s->AccelDailyCalibrationDate = {2001, 2, 3, 0, 0, 0};
+        s->ReferenceLoadCellUnits = "earlier";
+        const calibdata::CalibState before = *s;
+        try {
+            read(c.text);
+            ADD_FAILURE() << "taken";
+        } catch (const setup::CenterConfigError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(e.key(), c.key);
+            EXPECT_NE(what.find(c.words), std::string::npos) << what;
+            EXPECT_NE(what.find("\"" + std::string(c.key) + "\""), std::string::npos) << what;
+            EXPECT_NE(what.find((dir.path() / "center.ini").string()), std::string::npos) << what;
+            EXPECT_NE(what.find("; nothing was read from it."), std::string::npos) << what;
+        }
+        EXPECT_TRUE(*s == before);
+    }
+}
+
+// The operator is told a refused center configuration in one wording: its file once, then
+// why, every refusal (a key missing, misplaced or given twice, a value in another grammar)
+// saying that nothing was read from it.
+TEST_F(CenterConfigRead, ARefusalNamesTheFileOnceInOneWording) {
+    const fs::path file = dir.path() / "center.ini";
+    for (const auto& [name, text] :
+         {std::pair{"a decimal comma", skmtest::CenterConfigWith({{"ShuntCalibrationMultiplier", "2,5"}})},
+          std::pair{"a key missing", replaceAll(skmtest::CenterConfigText(), "ShuntCalibrationMultiplier=1.5\r\n", "")},
+          std::pair{"a key moved", replaceAll(skmtest::CenterConfigText(), "EndDate=03-05-2005\r\n",
+                                              "EndDate=03-05-2005\r\nCalCenterIDCode=7\r\n")},
+          std::pair{"a date a time", skmtest::CenterConfigWith({{"AccelDailyCalibrationDate", "08:05"}})}}) {
+        SCOPED_TRACE(name);
+        writeText(file, text);
+        seams.box.asked.clear();
+        try {
+            setup::ProbeCenterConfigFile(file.string(), false);
+            ADD_FAILURE() << "taken";
+        } catch (const std::exception& e) {
+            calibdata::ReportUnreadableCenterConfig(file.string(), e);
+        }
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        const std::string told = seams.box.asked[0].text;
+        EXPECT_TRUE(told.starts_with("The center configuration could not be read:\r\n" + file.string() + "\r\n")) << told;
+        EXPECT_EQ(told.find(file.string()), told.rfind(file.string())) << told;
+        EXPECT_TRUE(told.ends_with("; nothing was read from it")) << told;
+        // The page's refusal gives the same reason.
+        const auto refused = setup::RefuseCenterFile(file);
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(told.ends_with(*refused)) << *refused;
+    }
+}
+
 // A comment as the operator typed it, saved by this program, comes back with its lines as
 // typed: from the center configuration's reading of the file (its notes, the first step of a
 // continue and of a review) and from the review's reading of its setup values.
@@ -464,6 +552,9 @@ TEST_P(ReviewedComment, TheTypedLinesComeBack) {
     made->ProgramFolder = dir.path();
     made->NumberLoadLevels = 3;
     made->NumberDropsPerLoadLevel = 5;
+    // The units of the center's numbers, which every center configuration gives.
+    made->ReferenceLoadCellUnits = "pound-force";
+    made->AccelDailyCalibrationTemperatureUnit = "Celsius";
     calibdata::TakeCommentText(*made, GetParam().typed);
     const std::string saved =
         calibdata::InterimCalText(*made, calibdata::PDDXFile{}, "InterimCal20261215.DDX", {2026, 12, 15, 9, 0, 0});

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -66,7 +67,8 @@ void giveEarlierValues(calibdata::CalibState& s) {
             case sk::Format::NumberList: sk::SlotRef<double>(slot, key.Name) = 9000 + index + n / 8.0; break;
             case sk::Format::Whole: sk::SlotRef<std::int16_t>(slot, key.Name) = static_cast<std::int16_t>(900 + index); break;
             case sk::Format::Flag: sk::SlotRef<bool>(slot, key.Name) = false; break;
-            case sk::Format::Date: sk::SlotRef<plat::DateTime>(slot, key.Name) = {1999, 1, 2, 3, 4, 0}; break;
+            case sk::Format::Date:
+            case sk::Format::Time: sk::SlotRef<plat::DateTime>(slot, key.Name) = {1999, 1, 2, 3, 4, 0}; break;
             default: ADD_FAILURE() << key.Name << ": a format this test gives no value";
             }
         }
@@ -143,21 +145,44 @@ std::vector<Variant> variantsOf(const std::string& whole) {
         }
         const std::string without = whole.substr(0, line->at) + whole.substr(line->end);
         const std::string lineText = whole.substr(line->at, line->end - line->at);
-        const bool inCenter = key.Sect == sk::Section::Center;
 
         variants.push_back({std::string("without ") + key.Name, without, {key.Name}, mustGive(key.Name), {key.Name}, {}});
 
-        // Into another section: the operations section for a center key, the center section
-        // (at the end of the file) for the others.
-        const std::string other = inCenter ? "Operations Information" : "FWD Calibration Center";
-        std::string moved = without;
-        if (inCenter) {
-            const std::string heading = "[Operations Information]\r\n";
+        // Under the heading of every other section of the file: an exemption of one section
+        // too many shows wherever it is.
+        for (const std::string& other : ini.sections()) {
+            if (other == sk::SectionName(key.Sect)) continue;
+            const std::string heading = "[" + other + "]\r\n";
+            std::string moved = without;
             moved.insert(moved.find(heading) + heading.size(), lineText);
-        } else {
-            moved += lineText;
+            variants.push_back({std::string(key.Name) + " in [" + other + "]", moved, {key.Name}, true, {key.Name}, other});
         }
-        variants.push_back({std::string(key.Name) + " in [" + other + "]", moved, {key.Name}, true, {key.Name}, other});
+
+        // Given again, in other letters, with another value: the reading would take the first
+        // and lose the second without a word.
+        {
+            std::string lower = lineText.substr(0, lineText.find('='));
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string again = lower + lineText.substr(lower.size(), lineText.size() - lower.size() - 2) + "1\r\n";
+            // The refusal names the key as the second line writes it.
+            variants.push_back({std::string(key.Name) + " given twice", whole.substr(0, line->end) + again + whole.substr(line->end),
+                                {}, true, {lower}, {}});
+        }
+
+        // A key the file must give, given empty: refused, whatever its type (a unit as much as
+        // a number).
+        if (ck::MustHoldValue(key, useB, ck::Holder::CenterConfiguration))
+            variants.push_back({std::string(key.Name) + " empty",
+                                whole.substr(0, line->at) + key.Name + "=\r\n" + whole.substr(line->end), {}, true,
+                                {key.Name}, {}});
+
+        // A clock time in a date key, a date in a time key: no day 30-Dec-1899, no midnight.
+        if (key.Fmt == sk::Format::Date || key.Fmt == sk::Format::Time)
+            for (const char* other : key.Fmt == sk::Format::Date ? std::vector<const char*>{"08:05", "14:30", "0:00"}
+                                                                 : std::vector<const char*>{"2026-12-17", "12/17/2026"})
+                variants.push_back({std::string(key.Name) + "=" + other,
+                                    whole.substr(0, line->at) + key.Name + "=" + other + "\r\n" + whole.substr(line->end),
+                                    {}, mustGive(key.Name), {key.Name}, {}});
 
         if (key.Fmt == sk::Format::Number || key.Fmt == sk::Format::Whole || key.Fmt == sk::Format::NumberList) {
             const std::string value = ini.get(sk::SectionName(key.Sect), key.Name);
@@ -277,9 +302,12 @@ TEST(CenterKeyPresence, EveryNumberListDateAndUnitTheReadingTakesMustBeGiven) {
     for (const ck::Key& key : ck::Table()) {
         SCOPED_TRACE(key.Name);
         const bool computed = key.Fmt == sk::Format::Number || key.Fmt == sk::Format::Whole ||
-                              key.Fmt == sk::Format::NumberList || key.Fmt == sk::Format::Date || key.Unit;
+                              key.Fmt == sk::Format::NumberList || key.Fmt == sk::Format::Date ||
+                              key.Fmt == sk::Format::Time || key.Unit;
         const ck::Presence given = key.Shunt == ck::Pair::None ? calibdata::Presence::Given : calibdata::Presence::WhenWritten;
-        if (key.ReadRank > 0 && computed) EXPECT_EQ(key.Present, given);
+        if (key.ReadRank > 0 && computed) {
+            EXPECT_EQ(key.Present, given);
+        }
         EXPECT_EQ(key.Present == calibdata::Presence::WhenWritten, key.Shunt != ck::Pair::None);
         if (key.Present == calibdata::Presence::MayLeaveOut || key.Present == calibdata::Presence::NotReadBack) {
             ASSERT_NE(key.IfLeftOut, nullptr);

@@ -12,6 +12,7 @@
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "setup/CenterConfigRead.h"
+#include "tests/support/CenterConfigText.h"
 #include "tests/support/SaveVariants.h"
 #include "tests/support/TempDir.h"
 
@@ -49,6 +50,7 @@ void giveEveryRowItsValue(calibdata::CalibState& s, int seed) {
         case sk::Format::Whole: sk::SlotRef<std::int16_t>(slot, key.Name) = static_cast<std::int16_t>(v); break;
         case sk::Format::Flag: sk::SlotRef<bool>(slot, key.Name) = seed % 2 == 0; break;
         case sk::Format::Date:
+        case sk::Format::Time:
             sk::SlotRef<plat::DateTime>(slot, key.Name) =
                 timeOnly(key) ? plat::DateTime{1899, 12, 30, v % 24, v % 60, 0} : plat::DateTime{2000 + v % 20, 1 + v % 12, 1 + v % 28, 0, 0, 0};
             break;
@@ -147,7 +149,7 @@ TEST_F(CenterKeyTable, EveryRowReadBackIsCheckedInASave) {
     fwd.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
     fwd.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1.1, 1.2, 1.3");
     const std::string good = calibdata::InterimCalText(*s, fwd, "InterimCal20050305.DDX", fakes_.clock.current);
-    ASSERT_FALSE(calibdata::CheckStoredCalibrationText(good, 0).has_value());
+    ASSERT_FALSE(calibdata::CheckStoredCalibrationText(good).has_value());
 
     const std::vector<skmtest::SavedLine> lines = skmtest::SavedLines(good);
     for (const ck::Key& key : ck::Table()) {
@@ -160,7 +162,7 @@ TEST_F(CenterKeyTable, EveryRowReadBackIsCheckedInASave) {
         auto with = [&](const std::string& replacement) {
             std::string text = good;
             text.replace(line->at, line->end + 2 - line->at, replacement);
-            return calibdata::CheckStoredCalibrationText(text, 0);
+            return calibdata::CheckStoredCalibrationText(text);
         };
         const auto missing = with("");
         const auto empty = with(std::string(key.Name) + "=\r\n");
@@ -179,6 +181,63 @@ TEST_F(CenterKeyTable, EveryRowReadBackIsCheckedInASave) {
             if (!problem) continue;
             EXPECT_EQ(problem->key, key.Name);
             EXPECT_EQ(problem->section, sk::SectionName(key.Sect));
+        }
+    }
+}
+
+// Which shunt pair a file chooses is one rule for a center configuration and a save: B when
+// "ReferenceLoadCell+BVoltage" holds a value. A file with a B key but no value in "+B" (an
+// emptied line, or "-B" alone) chooses A, and both the reading and the check of a save hold
+// it to the A pair; a file that chooses B must give the whole B pair.
+TEST_F(CenterKeyTable, TheShuntPairAFileChoosesIsOneRuleForEveryFile) {
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<const char*, std::string>> edits;
+        bool useB;            // the pair chosen, when the file is taken
+        const char* refused;  // the key a refusal names; nullptr: taken
+    };
+    const Case cases[] = {
+        {"+B emptied, -B given", {{"ReferenceLoadCell+BVoltage", ""}, {"ReferenceLoadCell-BVoltage", "-2.1"}}, false, nullptr},
+        {"-B alone", {{"ReferenceLoadCell-BVoltage", "-2.1"}}, false, nullptr},
+        {"+B blank", {{"ReferenceLoadCell+BVoltage", "  "}}, false, nullptr},
+        {"both pairs", {{"ReferenceLoadCell+BVoltage", "2.2"}, {"ReferenceLoadCell-BVoltage", "-2.1"}}, true, nullptr},
+        {"+B alone", {{"ReferenceLoadCell+BVoltage", "2.2"}}, true, "ReferenceLoadCell-BVoltage"},
+    };
+    auto s = std::make_unique<calibdata::CalibState>();
+    giveEveryRowItsValue(*s, 1000);
+    s->UseBCalPosition = false;
+    s->NumberOfDeflectionSensors = 3;
+    s->NumberLoadLevels = 3;
+    s->NumberDropsPerLoadLevel = 5;
+    s->DeviceOwner = "State DOT";
+    calibdata::PDDXFile fwd;
+    fwd.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("3");
+    fwd.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+    fwd.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1.1, 1.2, 1.3");
+    const std::string save = calibdata::InterimCalText(*s, fwd, "InterimCal20050305.DDX", fakes_.clock.current);
+    ASSERT_FALSE(calibdata::CheckStoredCalibrationText(save).has_value());
+    const fs::path file = dir_.path() / "center.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The save's check.
+        const auto problem = calibdata::CheckStoredCalibrationText(skmtest::CenterConfigWith(c.edits, save));
+        EXPECT_EQ(problem.has_value(), c.refused != nullptr) << (problem ? problem->key + ": " + problem->problem : "");
+        if (problem && c.refused) {
+            EXPECT_EQ(problem->key, c.refused);
+        }
+        // The reading of a center configuration.
+        plat::writeFileAtomic(file, skmtest::CenterConfigWith(c.edits));
+        auto read = std::make_unique<calibdata::CalibState>();
+        read->UseBCalPosition = !c.useB;
+        calibdata::PDDXFile pdx;
+        try {
+            setup::ReadCenterConfigFile(*read, pdx, file.string(), plat::DateTime{2005, 3, 5, 14, 30, 0});
+            EXPECT_EQ(c.refused, nullptr) << "taken";
+            EXPECT_EQ(read->UseBCalPosition, c.useB);
+            EXPECT_EQ(read->ReferenceLoadCellMinusVoltage, c.useB ? -2.1 : -2.5);
+        } catch (const setup::CenterConfigError& e) {
+            ASSERT_NE(c.refused, nullptr) << e.what();
+            EXPECT_EQ(e.key(), c.refused);
         }
     }
 }

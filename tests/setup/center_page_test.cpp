@@ -97,6 +97,16 @@ TEST(CenterPageBoxes, EachBoxShowsItsValueInTheFixedFormat) {
          [](auto& b) { return b.refLoadCellBPlus; }, "  1.2346"},
         {"negative shunt voltage", [](CalibState& s) { s.ReferenceLoadCellMinusVoltage = -1.5; },
          [](auto& b) { return b.refLoadCellBMinus; }, " -1.5000"},
+        // A value that rounds to zero at the box's digits shows without a sign.
+        {"unbalanced zero that rounds to zero", [](CalibState& s) { s.ReferenceLoadCellUnbalancedZero = -0.00004; },
+         [](auto& b) { return b.refLoadCellUnbalancedZero; }, " 0.0000"},
+        {"negative unbalanced zero", [](CalibState& s) { s.ReferenceLoadCellUnbalancedZero = -0.00005; },
+         [](auto& b) { return b.refLoadCellUnbalancedZero; }, " -0.0001"},
+        {"temperature that rounds to zero", [](CalibState& s) { s.AccelDailyCalibrationTemp = -0.04; },
+         [](auto& b) { return b.dailyTemp; }, "  0.0"},
+        {"daily -1 g that rounds to zero",
+         [](CalibState& s) { s.AccelDailyCalibrationPlus1GVoltage = 1.2; s.AccelDailyCalibrationMinus1GVoltage = -0.0004; },
+         [](auto& b) { return b.dailyM1GDC; }, "  0"},
         {"load cell date", [](CalibState& s) { s.ReferenceLoadCellCalibrationDate = centerDay(2023, 6, 2); },
          [](auto& b) { return b.refLoadCellCalDate; }, " 02-Jun-2023"},
         {"daily time", [](CalibState& s) { s.AccelDailyCalibrationTime = plat::DateTime{2024, 3, 15, 9, 5, 7}; },
@@ -290,7 +300,11 @@ TEST(CenterPageList, AClickedCenterIsTakenUnlessItsIDIsNoWholeNumber) {
         const char* idBox;
     };
     const Case cases[] = {{"7", true, 7, "07"},      {"", true, 0, "00"},       {"123", true, 123, "123"},
-                          {"abc", false, 3, "03"},   {"99999", false, 3, "03"}, {"7.5", true, 8, "08"}};
+                          {"abc", false, 3, "03"},   {"99999", false, 3, "03"}, {" 12 ", true, 12, "12"},
+                          // The rule of CalCenterIDCode in a center configuration: never a
+                          // fraction rounded, nor another grammar's number.
+                          {"7.5", false, 3, "03"},   {"7.0", false, 3, "03"},   {"&H7", false, 3, "03"},
+                          {"7e0", false, 3, "03"},   {"7,5", false, 3, "03"},   {"32768", false, 3, "03"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ID \"" << c.id << "\"");
         auto s = std::make_unique<CalibState>();

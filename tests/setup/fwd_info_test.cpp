@@ -407,7 +407,7 @@ TEST_F(FWDReadTest, APreparedFileIsReadAndPrintedOrItsProblemSaid) {
                                      "[Device Calibration]\r\nLoadCellCalibrationCenterGain = one\r\n",
          true,
          "There was a problem reading the PDDX file.\r\n{path}: LoadCellCalibrationCenterGain in [Device Calibration]: "
-         "the load cell gain \"one\" is not one number",
+         "the load cell gain is not a number: \"one\"",
          "F20", false},
         {"a sensor count the page does not offer", "[Device Information]\r\nDeviceModelNumber = F40\r\n\r\n"
                                                    "[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n",

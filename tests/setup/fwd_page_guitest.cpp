@@ -248,8 +248,8 @@ TEST_F(FWDPageTest, ReadingErrorsAreReportedAndACancelSaysNothing) {
                     "deflection sensors the calibration records hold"},
                {"[Device Configuration]\r\nNumberOfDeflectionSensors = 7\r\n\r\n"
                 "[Device Calibration]\r\nSensorCalibrationCenterGain = 1, x\r\n",
-                path.string() + ": SensorCalibrationCenterGain in [Device Calibration]: the gain of sensor 2 \"x\" is "
-                                "not one number"}};
+                path.string() + ": SensorCalibrationCenterGain in [Device Calibration]: the gain of sensor 2 is not a "
+                                "number: \" x\""}};
     for (const auto& c : bad) {
         seams.box.asked.clear();
         readFile(writeFile(path, c.content));

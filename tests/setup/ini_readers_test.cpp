@@ -53,14 +53,15 @@ struct ReaderCase {
     View view;
     // The key given twice with two values (section as its last heading writes it, key,
     // first and second value), or none.
-    std::optional<calibdata::savedkeys::TwiceGiven> twice;
+    std::optional<plat::KeyGivenTwice> twice;
     // The key the center configuration's reading refuses the shape by, naming it: a key of its
-    // table that the shape puts in a section where the table does not; none.
+    // table that the shape puts in a section where the table does not; none. (A key given
+    // twice with two values refuses it too, naming that key.)
     const char* centerRefuses = nullptr;
 };
 void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
-using Twice = calibdata::savedkeys::TwiceGiven;
+using Twice = plat::KeyGivenTwice;
 const std::string kHeaderLine = std::string("[") + kHeader + "]";
 const std::string kCenterLine = std::string("[") + kCenter + "]";
 
@@ -228,18 +229,19 @@ TEST_P(IniReaders, ReadTheFileAlike) {
                          (end == "\r\n" ? "CR LF" : end == "\n" ? "LF" : "CR"));
             plat::writeFileAtomic(file, text);
             for (const Reader& r : readers(dir.path())) {
-                if (c.centerRefuses && std::string_view(r.name) == kCenterReading) {
+                const std::string refusedBy = c.centerRefuses ? c.centerRefuses : c.twice ? c.twice->key : "";
+                if (!refusedBy.empty() && std::string_view(r.name) == kCenterReading) {
                     try {
                         r.read(text, file);
                         ADD_FAILURE() << r.name << " took the shape";
                     } catch (const setup::CenterConfigError& e) {
-                        EXPECT_EQ(e.key(), c.centerRefuses);
+                        EXPECT_EQ(e.key(), refusedBy);
                     }
                     continue;
                 }
                 EXPECT_EQ(r.read(text, file), c.view) << r.name;
             }
-            const auto twice = calibdata::savedkeys::KeyGivenTwice(text);
+            const auto twice = plat::FindKeyGivenTwice(text);
             ASSERT_EQ(twice.has_value(), c.twice.has_value()) << "the check of a save";
             if (!twice) continue;
             EXPECT_EQ(twice->section, c.twice->section);

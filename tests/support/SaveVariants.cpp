@@ -1,5 +1,6 @@
 #include "tests/support/SaveVariants.h"
 
+#include <regex>
 #include <set>
 #include <string_view>
 
@@ -141,13 +142,27 @@ std::vector<SaveVariant> EditedSaveVariants(const std::string& good) {
         removed.erase(l.at, line.size());
         out.push_back({K::Removed, l.key + " removed", l.key, removed});
 
-        // Under the heading of the section after its own (the first after the last).
+        // Under the heading of every section but its own: an exemption of one section too
+        // many shows wherever it is.
         std::size_t own = 0;
         while (own + 1 < headings.size() && headings[own + 1].end <= l.at) ++own;
-        const Heading& to = headings[(own + 1) % headings.size()];
-        std::string moved = removed;
-        moved.insert(to.end > l.at ? to.end - line.size() : to.end, line);
-        out.push_back({K::Moved, l.key + " moved into [" + to.name + "]", l.key, moved});
+        for (std::size_t h = 0; h < headings.size(); ++h) {
+            if (h == own || headings[h].name == headings[own].name) continue;
+            const Heading& to = headings[h];
+            std::string moved = removed;
+            moved.insert(to.end > l.at ? to.end - line.size() : to.end, line);
+            out.push_back({K::Moved, l.key + " moved into [" + to.name + "]", l.key, moved});
+        }
+
+        // A date where the save writes one, a clock time in its place, and the other way.
+        static const std::regex date(R"(\d{1,2}[-/](\d{1,2}|[A-Za-z]{3})[-/]\d{4})");
+        static const std::regex time(R"(\d{1,2}:\d{2}(:\d{2})?)");
+        const bool isDate = std::regex_match(l.value, date);
+        if (isDate || std::regex_match(l.value, time)) {
+            const std::string other = isDate ? "08:05" : "2026-12-17";
+            out.push_back({K::OtherDateKind, l.key + (isDate ? " a clock time" : " a date"), l.key,
+                           good.substr(0, l.at) + l.key + "=" + other + "\r\n" + good.substr(l.end + 2)});
+        }
 
         if (const std::size_t n = leadingNumber(l.value)) {
             const std::string number = l.value.substr(0, n);
@@ -220,6 +235,7 @@ SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     case K::Emptied: return free ? SaveOutcome::Taken : SaveOutcome::Refused;
     case K::WrongType:
     case K::DecimalComma:
+    case K::OtherDateKind:
         if (free || texts.count(k)) return SaveOutcome::Taken;
         return k.find("Folder") != std::string::npos ? SaveOutcome::FolderNotThere : SaveOutcome::Refused;
     case K::EmptyItem: return free || k == "SensorSerialNumbers" ? SaveOutcome::Taken : SaveOutcome::Refused;

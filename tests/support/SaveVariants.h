@@ -35,6 +35,7 @@ struct SaveVariant {
         Marked,          // the whole save with a byte-order mark
         Moved,           // a key line moved under the heading of another section
         DecimalComma,    // a key's number written with a decimal comma
+        OtherDateKind,   // a date's value a clock time ("08:05"), a time's value a date ("2026-12-17")
     };
     Kind kind;
     std::string what;
@@ -67,10 +68,13 @@ std::vector<SaveVariant> MarkedSaveVariants(const std::string& good);
 std::vector<SaveVariant> UnclosedHeadingVariants(const std::string& good);
 
 // What a hand, an editor, a device in another locale or an interrupted copy makes of a save,
-// each key line in turn: removed (Kind::Removed), moved under the heading of the next section
-// of the file (Kind::Moved), its number written with a decimal comma (Kind::DecimalComma: the
-// point of the value's first number a comma, or ",0" after a number without a point; only a
-// value whose first item is a number); and the file cut after each of its lines (Kind::Cut,
+// each key line in turn: removed (Kind::Removed), moved under the heading of every other
+// section of the file (Kind::Moved), its number written with a decimal comma
+// (Kind::DecimalComma: the point of the value's first number a comma, or ",0" after a number
+// without a point; only a value whose first item is a number), a date's value a clock time and
+// a time's value a date (Kind::OtherDateKind: only a value that is one as the save writes
+// them, "dd-mmm-yyyy", "mm-dd-yyyy", "m/d/yyyy", "hh:nn"); and the file cut after each of its
+// lines (Kind::Cut,
 // its key empty: the keys cut away are those of the lines of `good` from its length on), the
 // whole file aside.
 std::vector<SaveVariant> EditedSaveVariants(const std::string& good);
