@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -137,6 +138,76 @@ TEST_P(LineKinds, AGarbledLineIsRefusedNamingItOrSaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySample, LineKinds, ::testing::ValuesIn(kSamples), sampleName);
+
+// Each line of a sample with its last field cut away, or with one field more at its end (a
+// number, and a word), as a cut copy or another version of the device writes it: refused
+// naming the line, or converted with every value the calibration computes from as the plain
+// file gives it and any other value as given or changed only with a warning naming the line.
+// A count the format takes from a line's length (a Carl Bro export's radial offsets, a JILS
+// file's sensors) that no longer fits the drops is one such refusal.
+char separatorOf(int code) {
+    switch (code) {
+    case 3:
+    case 4: return '\t';
+    case 6: return ' ';
+    default: return ',';
+    }
+}
+
+// `line` with its last field (after the last separator, blanks at its end aside) cut away,
+// separator included; nothing when the line holds one field only.
+std::optional<std::string> lastFieldCut(const std::string& line, char separator) {
+    std::size_t end = line.size();
+    while (end > 0 && line[end - 1] == ' ') --end;
+    if (separator == ' ') {
+        std::size_t at = end;
+        while (at > 0 && line[at - 1] != ' ') --at;
+        std::size_t before = at;
+        while (before > 0 && line[before - 1] == ' ') --before;
+        if (before == 0) return std::nullopt;
+        return line.substr(0, before);
+    }
+    const std::size_t at = line.rfind(separator, end == 0 ? 0 : end - 1);
+    if (at == std::string::npos) return std::nullopt;
+    return line.substr(0, at);
+}
+
+class FieldEdits : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(FieldEdits, ALineCutOrLongerIsRefusedNamingItOrSaid) {
+    const Sample& s = GetParam();
+    const std::string text = convtest::SampleFile(s.file);
+    const Outcome plain = read(s.code, text);
+    ASSERT_TRUE(plain.written) << plain.error;
+    std::vector<std::string> lines = SplitLines(text);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    const char sep = separatorOf(s.code);
+    std::size_t edited = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        std::vector<std::pair<std::string, std::string>> edits;
+        if (const std::optional<std::string> cut = lastFieldCut(line, sep)) edits.emplace_back("last field cut", *cut);
+        const std::string end = line.substr(0, line.find_last_not_of(' ') + 1);
+        edits.emplace_back("a number added", end + sep + "7");
+        edits.emplace_back("a word added", end + sep + "x");
+        for (const auto& [edit, to] : edits) {
+            std::vector<std::string> variant = lines;
+            variant[i] = to;
+            ++edited;
+            const Outcome r = read(s.code, JoinLines(variant));
+            // The JILS DAT's first line is the device's name, whole: it is the edited line.
+            const bool nameOnly = s.code == 6 && i == 0 && r.written && r.warnings.empty() &&
+                                  r.output.find("DeviceDesignationName = " + to.substr(to.find_first_not_of(' '))) !=
+                                      std::string::npos;
+            const std::string fault = nameOnly ? std::string() : judge(plain, r, i + 1);
+            EXPECT_EQ(fault, "") << s.file << " line " << i + 1 << ", " << edit << ": \"" << to << "\"";
+        }
+    }
+    EXPECT_GT(edited, 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySample, FieldEdits, ::testing::ValuesIn(kSamples), sampleName);
 
 // One value of a sample and the line that holds it; each edit of its kind in turn.
 struct Value {
