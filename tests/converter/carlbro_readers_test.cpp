@@ -305,6 +305,8 @@ TEST(CarlBroDates, CalibrationDatesByTheOrderOfTheLabel) {
         {"29/02/2000", "29-Feb-2000"}, {" 24/03/2009 ", "24-Mar-2009"}, {"24.03.2009", "24-Mar-2009"},
         // Blanks around a part, as a device pads its day and month.
         {"24 / 03 / 2009", "24-Mar-2009"}, {" 4/ 3/2009", "04-Mar-2009"},
+        // Compact, day first as the label says: never 3 May.
+        {"050398", "05-Mar-1998"}, {"05031998", "05-Mar-1998"}, {"311298", "31-Dec-1998"},
     };
     for (const auto& [value, date] : cases) {
         ConverterRunState state;
