@@ -330,17 +330,16 @@ std::string JilsDatReader::text(const FieldArray& f, std::string_view what) cons
 
 void JilsDatReader::dateTime(FieldArray& f, calibdata::PDDXFile& pddx) {
     // A day, minute or second written with a blank for its leading zero splits its field. A
-    // part whose field is cut away is not joined: its date or time is then none.
-    if (!f[4].empty()) {
-        if (endsWith(plat::TrimSpaces(f[2]), '/')) {
-            f.at(2) = std::string(plat::TrimSpaces(f[2])) + "0" + std::string(plat::TrimSpaces(f[3]));
-            shiftLeft(f, 3);
-        }
-        for (int pass = 0; pass < 2; ++pass) {
-            if (endsWith(plat::TrimSpaces(f[3]), ':') && !plat::TrimSpaces(f[4]).empty()) {
-                f.at(3) = std::string(plat::TrimSpaces(f[3])) + "0" + std::string(plat::TrimSpaces(f[4]));
-                shiftLeft(f, 4);
-            }
+    // part whose field is cut away is not joined: its date or time is then none. (A date
+    // ending in "/" is never whole: it is joined also where the line's time is cut away.)
+    if (endsWith(plat::TrimSpaces(f[2]), '/') && !plat::TrimSpaces(f[3]).empty()) {
+        f.at(2) = std::string(plat::TrimSpaces(f[2])) + "0" + std::string(plat::TrimSpaces(f[3]));
+        shiftLeft(f, 3);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        if (endsWith(plat::TrimSpaces(f[3]), ':') && !plat::TrimSpaces(f[4]).empty()) {
+            f.at(3) = std::string(plat::TrimSpaces(f[3])) + "0" + std::string(plat::TrimSpaces(f[4]));
+            shiftLeft(f, 4);
         }
     }
     // The date and the time are only carried along: a date that is no calendar date or a

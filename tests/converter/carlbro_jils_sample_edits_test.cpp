@@ -209,6 +209,58 @@ TEST_P(FieldEdits, ALineCutOrLongerIsRefusedNamingItOrSaid) {
 
 INSTANTIATE_TEST_SUITE_P(EverySample, FieldEdits, ::testing::ValuesIn(kSamples), sampleName);
 
+// The cuts and added fields of the property above whose fault was a value lost, changed or
+// shifted without a word, each with the refusal or warning it now gives.
+struct SampleEdit {
+    int code;
+    const char* file;
+    FieldEdit edit;
+};
+void PrintTo(const SampleEdit& e, std::ostream* os) { *os << e.edit.name; }
+std::string sampleEditName(const ::testing::TestParamInfo<SampleEdit>& info) { return info.param.edit.name; }
+
+class CountFromARowsLength : public ::testing::TestWithParam<SampleEdit> {};
+TEST_P(CountFromARowsLength, MustFitTheDropsOrTheRowIsRefused) {
+    ExpectRefusedNamingTheLine(GetParam().code, convtest::SampleFile(GetParam().file), GetParam().edit);
+}
+INSTANTIATE_TEST_SUITE_P(
+    CarlBroAndJils, CountFromARowsLength,
+    ::testing::Values(
+        SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsOneShort", 11, "\t300", "", "the radial offsets row gives 2 sensors, but "
+                                       "the column heading on line 19 holds 8 columns, of which 2 temperatures"}},
+        SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsOneMore", 11, "\t300", "\t300\t400", "gives 4 sensors"}},
+        SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsNone", 11, "\t0\t200\t300", "", "holds no offset"}},
+        SampleEdit{6, "Jils1.DAT", {"JilsSensorsOneShort", 5, " 5678", "", "the \"Sensors:\" line names 2 sensors, but no "
+                                    "drop line holds the 8 items they ask for (the first, line 7, holds 9)"}},
+        SampleEdit{6, "Jils1.DAT", {"JilsSensorsOneMore", 5, " 5678", " 5678 9012", "names 4 sensors, but no drop line holds "
+                                    "the 10 items"}}),
+    sampleEditName);
+
+class ACutCarriedValue : public ::testing::TestWithParam<SampleEdit> {};
+TEST_P(ACutCarriedValue, IsWrittenAsMissingWithAWarning) {
+    ExpectWrittenAsMissing(GetParam().code, convtest::SampleFile(GetParam().file), GetParam().edit);
+}
+INSTANTIATE_TEST_SUITE_P(
+    CarlBroAndJils, ACutCarriedValue,
+    ::testing::Values(
+        SampleEdit{3, "CarlBro1.FWD", {"Chainage", 13, "\t0,150", "", "the chainage (field 2) is not given; written as missing",
+                                       {{T1, "TestLocation", ", 0, 0"}}}},
+        SampleEdit{3, "CarlBro1.FWD", {"ClientsName", 4, "\t City Works ", "",
+                                       "the name of the client (field 2) is not given; written as missing",
+                                       {{OPS, "OperatorName", ""}}}},
+        SampleEdit{3, "CarlBro1.FWD", {"Lane", 27, "\t2", "", "the lane (field 2) is not given; written as missing",
+                                       {{T2, "TestLane", ""}}}},
+        SampleEdit{6, "Jils1.DAT", {"JilsSeconds", 2, " 7: 2", " 7:", "the start time \"9:07:\" is not a time of day; "
+                                    "written as missing", {{OPS, "StartTime", ""}}}},
+        SampleEdit{6, "Jils1.DAT", {"JilsTime", 2, " 9: 7: 2", "", "the start time is not given; written as missing",
+                                    {{OPS, "StartTime", ""}}}},
+        SampleEdit{6, "Jils1.DAT", {"JilsAirTemperature", 6, " 72", "", "the air temperature is not given; written as missing",
+                                    {{T1, "TestTemperatures", ", 76"}, {T2, "TestTemperatures", ", 77"}}}},
+        SampleEdit{6, "Jils1.DAT", {"JilsCompletionTime", 12, " 10:55", "",
+                                    "the completion time is not given; written as missing",
+                                    {{OPS, "EndTime", ""}, {T2, "TestTime", ""}}}}),
+    sampleEditName);
+
 // One value of a sample and the line that holds it; each edit of its kind in turn.
 struct Value {
     const char* name;

@@ -105,8 +105,11 @@ TEST(F25RecordsFit, ACommaInAnyFieldIsRefusedNamingItsLine) {
                     ++refused;
                     continue;
                 }
-                for (const auto& [key, value] : plain.values)
-                    if (!isText(key)) EXPECT_EQ(o.values.count(key) ? o.values.at(key) : "", value) << key;
+                for (const auto& [key, value] : plain.values) {
+                    if (!isText(key)) {
+                        EXPECT_EQ(o.values.count(key) ? o.values.at(key) : "", value) << key;
+                    }
+                }
             }
         }
         EXPECT_GT(refused, 0u) << sample;
