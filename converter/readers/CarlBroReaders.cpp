@@ -548,12 +548,22 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             const std::size_t next = line.find('\t', tab + 1);
             value = line.substr(tab + 1, next == std::string_view::npos ? std::string_view::npos : next - tab - 1);
         }
+        const rd::FieldPlace at{State, &path, number};
+        // A text or a value only carried along whose line is its label alone (cut before
+        // the tab) is none: written as missing, said.
+        auto carried = [&](std::string_view what) {
+            return hasValue ? std::string(value) : rd::CarriedNotGiven(at, what);
+        };
         // A calibration date is only carried along: one that is no date is written as missing.
         auto setDate = [&](std::string_view key) {
+            if (!hasValue) {
+                Set(pddx, kDevCal, key, rd::CarriedNotGiven(at, "the calibration date"));
+                return;
+            }
             std::optional<std::string> date = calibrationDate(value);
             const bool isDate = date.has_value();
             Set(pddx, kDevCal, key,
-                rd::CarriedOrMissing(rd::FieldPlace{State, &path, number}, isDate, isDate ? std::move(*date) : std::string(),
+                rd::CarriedOrMissing(at, isDate, isDate ? std::move(*date) : std::string(),
                                      "the calibration date", value, gr::kNotADate));
         };
         auto needValue = [&]() {
@@ -587,8 +597,7 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
         }
         RecordSeen = true;
         if (label == "Customer") {
-            needValue();
-            Set(pddx, kDevInfo, "DeviceSerialNumber", std::string(value));
+            Set(pddx, kDevInfo, "DeviceSerialNumber", carried("the customer (field 2)"));
         } else if (label == "Geophone nr.") {
             needValue();
             const std::optional<std::int16_t> geophone = gr::Whole16(value);
@@ -616,10 +625,9 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             kind = SensorKind::Temperature;
         } else if (label == "ID") {
             if (kind == SensorKind::Geophone || kind == SensorKind::LoadCell) {
-                needValue();
                 SensorEntries& s = kind == SensorKind::Geophone ? geophones.back() : loadCell;
                 once(s.idLine, sensorName());
-                s.id = std::string(value);
+                s.id = carried("the serial number of " + sensorName() + " (field 2)");
                 if (kind == SensorKind::LoadCell) Set(pddx, kDevInfo, "LoadCellSerialNumber", s.id);
             }
         } else if (label == "Slope") {
@@ -635,10 +643,8 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             }
         } else if (label == "[dd/mm/yy]") {
             if (kind == SensorKind::Geophone && geophones.size() == 1) {
-                needValue();
                 setDate("SensorDynamicCalibrationDate");
             } else if (kind == SensorKind::LoadCell) {
-                needValue();
                 setDate("LoadCellCalibrationDate");
             }
         }

@@ -142,7 +142,7 @@ const ErrorCase kCarlBroErrorsFilesCases[] = {
         ErrorCase{"AHeadingWithoutTheColumnsOfItsSensors", kCarlbroFwd, kHeader + kLocation + "Drop|D1|D2|Load\n", 0,
                   "line 6: the column heading holds 4 columns, but the drop number, the deflections of its 2 sensors, "
                   "the column before the load and the load are 5"},
-        ErrorCase{"IniCustomerWithoutValue", kCarlbroIni, "Customer\n", 0, "line 1: the \"Customer\" line has no value"},
+        ErrorCase{"IniCustomerWithoutValue", kCarlbroIni, "Customer\n", 0, "line 1: the customer (field 2) is not given"},
         ErrorCase{"IniSlopeWithoutValue", kCarlbroIni, "Slope  \n", 0, "line 1: the \"Slope\" line has no value"},
         ErrorCase{"IniGeophoneNotANumber", kCarlbroIni, "Geophone nr.|one\n", 0, "line 1: the geophone number \"one\""},
         ErrorCase{"IniFirstGeophoneDateInvalid", kCarlbroIni, "Geophone nr.|1\n[dd/mm/yy]|31/02/09\n", 0,
