@@ -8,7 +8,11 @@
 // - each date and time field given an impossible value (month 13, day 45, hour 27, minute
 //   and second 75, the field's width kept); each date the file carries as written rewritten
 //   in every order a device writes (day, month and year in each order and separator, a
-//   month's name, compact yyyymmdd), and made impossible (30 February, month 13, ...).
+//   month's name, compact yyyymmdd), and made impossible (30 February, month 13, ...);
+// - each line one field short (its last field cut away) and one field longer (the format's
+//   own separator and a number added after its last field): a record a device writes
+//   shorter or longer, or a copy cut at a line's end (a test of its own, over the same
+//   samples and by the same judgement).
 // Each variant goes through the converter's one conversion in this process (GetDataNow:
 // read as for a review window, whose data set is the text the command line writes; the first
 // refusal of each kind of edit again as the command line makes it) and is either
@@ -17,18 +21,20 @@
 //   section, every key, both directions), every value is the same, but for what its key's
 //   role allows (kKeyRoles): a value only carried along may be written as missing (empty,
 //   or an item of its list empty) with a warning naming that line; a text may differ by
-//   exactly that edit, or be passed over with a warning naming that line. A date the file
-//   carries as written, rewritten in another order that names a day, is kept as it is then
-//   written, without a warning. Every warning names that line, and says what it did: the
-//   value "written as missing", or the line "passed over".
+//   exactly that edit (a field cut away may take the text, or its item, read from it), or
+//   be passed over with a warning naming that line. A date the file carries as written,
+//   rewritten in another order that names a day, is kept as it is then written, without a
+//   warning. Every warning names that line, and says what it did: the value "written as
+//   missing", or the line "passed over".
 // A number in a place no key comes from converts as the plain file does, and passes.
 // Never a value changed, written garbled or lost without a word.
 //
 // The failures of a sample are reported together, by kind of edit: one line each naming
-// the file, the line and column, the field (as the variant writes it, and as the sample
-// does) and the key, at most 8 lines a kind (all of them with SKM_GARBLED_FIELDS_ALL=1 in the
-// environment), then the keys that failed with the count of variants at each. At the end
-// of the suite, a table of the failing variants by maker and kind of edit.
+// the file, the line and column, the field (the whole line, for a line cut or lengthened) as
+// the variant writes it and as the sample does, and the key, at most 8 lines a kind and 3
+// keys a variant (all of them with SKM_GARBLED_FIELDS_ALL=1 in the environment), then the
+// keys that failed with the count of variants at each. At the end of the suite, a table of
+// the failing variants by maker and kind of edit.
 // (skellmar_fwd.ddx is no maker's file: the PDDX reader takes the project's own output, whose
 // values are written as they stand, so it is not one of these samples.)
 #include "converter/Conversion.h"
@@ -48,6 +54,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -174,6 +181,9 @@ std::string makerOf(std::int32_t code) {
     return "code " + std::to_string(code);
 }
 
+// Every maker's file of tests/data/converter, one line each: a new sample is tried by every
+// edit once its line is here ({"NAME", code, decimal commas, {}} where it has no date table),
+// and a file of the folder without its line fails EveryMakerFileOfTheTestDataIsOneOfTheSamples.
 const Sample kSamples[] = {
     // Dynatest F25: 5011 holds the end date and time (fields 4-8), each station (5301) its
     // date and time (fields 10-14); the first 5301 of a file opens no station.
@@ -482,6 +492,81 @@ void addImpossibleDates(const std::string& text, const Sample& sample, std::vect
     }
 }
 
+// What parts a line's fields in a sample's format: a comma (Dynatest F25, the JILS setup and
+// configuration files), a tab (Carl Bro's export and configuration text), "=" (KUAB's FVO.INI:
+// a key from its value), or blanks (fixed columns and blank-separated words: Dynatest F20,
+// JILS DAT, KUAB FWD). Blank: zero.
+char fieldSeparatorOf(const Sample& s) {
+    switch (s.code) {
+    case 1: case 7: case 10: return ',';
+    case 3: case 4: return '\t';
+    case 9: return '=';
+    }
+    return 0;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Each line that holds anything, one field short and one field longer, each in turn:
+// - its last field cut away, as a copy cut short at that line's end, or a device that writes
+//   a shorter record, leaves it: with the separator before it, or in a blank-separated or
+//   fixed-column line its last word (the blanks before it stay, so that the columns before
+//   keep their text). A line of one field has no field left to read once cut: that is a line
+//   missing, not one field short, and is not cut;
+// - one field added after its last, the format's own separator and a number ("0"), as a newer
+//   device's longer record writes it.
+// A separator inside a quoted text parts no fields.
+void addFieldCountEdits(const std::string& text, const Sample& sample, std::vector<Variant>& out) {
+    const char separator = fieldSeparatorOf(sample);
+    const std::vector<LineSpan> lines = linesOf(text);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::size_t ls = lines[l].start;
+        const std::string line = text.substr(ls, lines[l].size);
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        // The last field is [field, end), and the separator before it starts at `before`
+        // (npos: the line's only field).
+        std::size_t field = 0, end = line.size(), before = std::string::npos;
+        if (separator == 0) {
+            while (end > 0 && isBlank(line[end - 1])) --end;
+            field = end;
+            while (field > 0 && !isBlank(line[field - 1])) --field;
+            std::size_t blanks = field;
+            while (blanks > 0 && isBlank(line[blanks - 1])) --blanks;
+            if (blanks > 0) before = blanks;
+        } else {
+            bool quoted = false;
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                if (line[i] == '"') quoted = !quoted;
+                else if (line[i] == separator && !quoted) before = i;
+            }
+            if (before != std::string::npos) field = before + 1;
+        }
+        auto add = [&](std::size_t at, std::size_t size, const std::string& to, const char* kind, std::string from,
+                       std::string fromTo) {
+            Variant v;
+            v.line = l + 1;
+            v.column = at + 1;
+            v.text = text;
+            v.text.replace(ls + at, size, to);
+            v.was = line;
+            v.now = line;
+            v.now.replace(at, size, to);
+            v.kind = kind;
+            v.from = std::move(from);
+            v.to = std::move(fromTo);
+            out.push_back(std::move(v));
+        };
+        // A text of the line may lose the cut field, with the separator or blanks before it,
+        // or end in the added field.
+        if (before != std::string::npos) {
+            const std::size_t at = separator == 0 ? field : before;
+            add(at, end - at, "", "last field cut away", line.substr(before, end - before), "");
+        }
+        const std::string added = std::string(1, separator == 0 ? ' ' : separator) + "0";
+        add(line.size(), 0, added, "a trailing field added", line.substr(field), line.substr(field) + added);
+    }
+}
+
 // ---- A conversion and its output, key by key ------------------------------------------
 
 using Key = std::pair<std::string, std::string>;  // section, key
@@ -637,8 +722,11 @@ bool writtenAsMissing(const std::string& plain, const std::string& variant) {
     return true;
 }
 
-// A text that differs from the plain one by exactly the variant's edit, once.
+// A text that differs from the plain one by exactly the variant's edit, once. An edit that
+// takes a field away (a line's last field cut) may take the text read from it: the whole
+// text, or its item of a list.
 bool differsByTheEdit(const std::string& plain, const std::string& variant, const Variant& v) {
+    if (v.to.empty() && !trimmed(v.from).empty() && writtenAsMissing(plain, variant)) return true;
     const std::pair<std::string, std::string> edits[] = {{v.from, v.to}, {trimmed(v.from), trimmed(v.to)}};
     for (const auto& [from, to] : edits) {
         if (from.empty()) continue;
@@ -677,15 +765,18 @@ struct Findings {
     std::size_t refused = 0, converted = 0, unchanged = 0;
 };
 
+// The keys shown of one variant's failures, and the lines shown of the failures of one kind of
+// edit of a sample; with SKM_GARBLED_FIELDS_ALL set, every one.
 constexpr std::size_t kKeysShownPerVariant = 3;
-// The lines shown of the failures of one kind of edit of a sample; with
-// SKM_GARBLED_FIELDS_ALL set, every one.
 constexpr std::size_t kLinesShownPerKind = 8;
 
-std::size_t linesShown() {
+bool showAll() {
     const char* all = std::getenv("SKM_GARBLED_FIELDS_ALL");
-    return all && *all ? static_cast<std::size_t>(-1) : kLinesShownPerKind;
+    return all && *all;
 }
+
+std::size_t linesShown() { return showAll() ? static_cast<std::size_t>(-1) : kLinesShownPerKind; }
+std::size_t keysShown() { return showAll() ? static_cast<std::size_t>(-1) : kKeysShownPerVariant; }
 
 // What a warning naming the variant's line says it did: a value written as missing, or the
 // line passed over.
@@ -781,7 +872,8 @@ void judge(const Sample& sample, const fs::path& input, const Variant& v, const 
                 [[fallthrough]];
             case Role::Text:
                 if (passedOver) break;
-                if (!values.first || !values.second || !differsByTheEdit(p, q, v))
+                // A text no longer written (q empty) is one the edit may have taken away.
+                if (!values.first || !differsByTheEdit(p, q, v))
                     fault(name + " " + change + ": a text not as written", keyKind(k));
                 break;
             }
@@ -794,9 +886,10 @@ void judge(const Sample& sample, const fs::path& input, const Variant& v, const 
 
     if (faults.empty()) return;
     ++found.failedVariants;
-    for (std::size_t i = 0; i < faults.size() && i < kKeysShownPerVariant; ++i) found.lines.push_back(faults[i]);
-    if (faults.size() > kKeysShownPerVariant)
-        found.lines.push_back(at + "... and " + std::to_string(faults.size() - kKeysShownPerVariant) +
+    const std::size_t keys = keysShown();
+    for (std::size_t i = 0; i < faults.size() && i < keys; ++i) found.lines.push_back(faults[i]);
+    if (faults.size() > keys)
+        found.lines.push_back(at + "... and " + std::to_string(faults.size() - keys) +
                               " more keys of this variant");
     std::vector<std::string> distinct;
     for (const std::string& k : kinds)
@@ -863,8 +956,13 @@ public:
     }
 };
 
-TEST_P(GarbledFields, EachVariantIsRefusedAtItsLineOrConvertsWithEveryValueInPlace) {
-    const Sample& sample = GetParam();
+// The plain sample converted, on both roads alike and without a warning; then each variant
+// `make` makes of its text judged against it. The failures are reported together, by kind of
+// edit (`kinds` in the order the report lists them), and counted for the suite's summary.
+using MakeVariants = std::function<void(const std::string& text, std::vector<Variant>& variants,
+                                        std::vector<std::string>& tableErrors)>;
+
+void checkEveryVariant(const Sample& sample, const std::vector<const char*>& kinds, const MakeVariants& make) {
     plat::ScopedFakeSeams seams;
     skmtest::TempDir tmp;
     const fs::path input = tmp.path() / sample.file;
@@ -884,10 +982,7 @@ TEST_P(GarbledFields, EachVariantIsRefusedAtItsLineOrConvertsWithEveryValueInPla
 
     std::vector<Variant> variants;
     std::vector<std::string> tableErrors;
-    addNumberEdits(text, sample.decimalComma, variants);
-    addLineKindEdits(text, sample, variants);
-    addImpossibleDates(text, sample, variants, tableErrors);
-    addKeptDates(text, sample, variants, tableErrors);
+    make(text, variants, tableErrors);
     for (const std::string& e : tableErrors) ADD_FAILURE() << e;
     // In the order of the file, so that the report reads down it.
     std::stable_sort(variants.begin(), variants.end(), [](const Variant& a, const Variant& b) {
@@ -895,11 +990,7 @@ TEST_P(GarbledFields, EachVariantIsRefusedAtItsLineOrConvertsWithEveryValueInPla
     });
 
     FindingsByKind found;
-    for (const char* kind : {"last digit a letter", "first digit a letter", "a second decimal point inside",
-                             "a minus sign inside", "its decimal point a comma", "its decimal comma a point",
-                             "line kind another", "key name garbled", "a date or time part impossible",
-                             "a kept date in another order", "a kept date made impossible"})
-        findingsOf(found, kind);
+    for (const char* kind : kinds) findingsOf(found, kind);
     for (const Variant& v : variants) {
         Findings& f = findingsOf(found, groupOf(v));
         // The first refusal of each kind of edit is made again on the command line's road.
@@ -915,6 +1006,54 @@ TEST_P(GarbledFields, EachVariantIsRefusedAtItsLineOrConvertsWithEveryValueInPla
     }
     if (failed > 0) ADD_FAILURE() << report(sample, found);
     EXPECT_TRUE(seams.box.asked.empty());
+}
+
+TEST_P(GarbledFields, EachVariantIsRefusedAtItsLineOrConvertsWithEveryValueInPlace) {
+    const Sample& sample = GetParam();
+    checkEveryVariant(sample,
+                      {"last digit a letter", "first digit a letter", "a second decimal point inside",
+                       "a minus sign inside", "its decimal point a comma", "its decimal comma a point",
+                       "line kind another", "key name garbled", "a date or time part impossible",
+                       "a kept date in another order", "a kept date made impossible"},
+                      [&](const std::string& text, std::vector<Variant>& variants, std::vector<std::string>& errors) {
+                          addNumberEdits(text, sample.decimalComma, variants);
+                          addLineKindEdits(text, sample, variants);
+                          addImpossibleDates(text, sample, variants, errors);
+                          addKeptDates(text, sample, variants, errors);
+                      });
+}
+
+// Every line one field short and one field longer: a record cut short never loses or shifts a
+// value without a word, nor does a longer one.
+TEST_P(GarbledFields, EachLineOneFieldShortOrLongerIsRefusedAtItsLineOrConvertsWithEveryValueInPlace) {
+    const Sample& sample = GetParam();
+    checkEveryVariant(sample, {"last field cut away", "a trailing field added"},
+                      [&](const std::string& text, std::vector<Variant>& variants, std::vector<std::string>&) {
+                          addFieldCountEdits(text, sample, variants);
+                      });
+}
+
+// Every maker's file of the converter's test data is one of the samples above, so that a new
+// one is tried by every edit as soon as it is there: one line of kSamples gives its type code
+// (and, where it has some, its date and time fields). A PDDX file (.ddx, a golden output or
+// the project's own file) is no maker's file, nor a hidden one (.gitattributes).
+TEST(GarbledFieldsSamples, EveryMakerFileOfTheTestDataIsOneOfTheSamples) {
+    const fs::path folder = fs::path(SKM_TEST_DATA_DIR) / "converter";
+    std::vector<std::string> missing;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        const std::string name = e.path().filename().string();
+        std::string extension = e.path().extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".ddx" || name.front() == '.') continue;  // .gitattributes and the like
+        const bool listed = std::any_of(std::begin(kSamples), std::end(kSamples),
+                                        [&](const Sample& s) { return name == s.file; });
+        if (!listed) missing.push_back(name);
+    }
+    std::sort(missing.begin(), missing.end());
+    for (const std::string& name : missing)
+        ADD_FAILURE() << "tests/data/converter/" << name
+                      << " is no sample of this test: add its line to kSamples (its file and type code)";
 }
 
 std::string SampleName(const testing::TestParamInfo<Sample>& info) {
