@@ -148,6 +148,8 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
     HeadingLine = 0;
     OffsetsLine = 0;
     LabelAlone = false;
+    RowFitted = false;
+    Bytes = bytes;
     RecordSeen = false;
     Shape = rd::DropShape("the drop number, the load, the column before the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
@@ -325,6 +327,9 @@ void CarlBroFwdReader::requireSensorColumns(const FieldArray& f, std::size_t sen
     bool fits = f.count() == load + temperatures;
     for (std::size_t t = 1; t <= temperatures; ++t) fits = fits && static_cast<std::size_t>(CarlBroTempColumns[t]) > load;
     if (fits) return;
+    // The rows under the heading tell which of the two lines is not as the FWD wrote it: where
+    // none holds the heading's columns, the heading is (a column cut away or one added).
+    if (!aLaterRowHolds(f.count())) refuseHeading(f.count());
     const std::string cause = "the column heading on line " + std::to_string(CurrentLine) + " holds " +
                               std::to_string(f.count()) + " columns, of which " + std::to_string(temperatures) +
                               " temperatures, where the drop number, the deflections of " + std::to_string(sensors) +
@@ -334,6 +339,31 @@ void CarlBroFwdReader::requireSensorColumns(const FieldArray& f, std::size_t sen
     if (OffsetsLine == 0) throw rd::LineError(cause + " (the sensor count " + std::to_string(sensors) + " is the one in force)");
     throw ConversionError(Path, "line " + std::to_string(OffsetsLine) + ": the radial offsets row gives " +
                                     std::to_string(sensors) + " sensors, but " + cause);
+}
+
+bool CarlBroFwdReader::aLaterRowHolds(std::size_t columns) const {
+    if (Bytes.empty() || CurrentRecord.data() < Bytes.data() || CurrentRecord.data() > Bytes.data() + Bytes.size())
+        return true;  // a line read alone: nothing after it to look at
+    const std::size_t from = static_cast<std::size_t>(CurrentRecord.data() - Bytes.data()) + CurrentRecord.size();
+    rd::LineCursor cursor(Bytes.substr(from), false);
+    std::string_view written;
+    cursor.next(written);  // the rest of the current line
+    while (cursor.next(written)) {
+        const std::string_view line = rd::WithoutEndComma(rd::WithoutTabbedEnd(written));
+        const std::string_view label = line.substr(0, line.find('\t'));
+        if (!gr::IsNumber(label)) {
+            if (ContainsText("Drop", label)) return false;  // the next column heading
+            continue;
+        }
+        if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1 == columns) return true;
+    }
+    return false;
+}
+
+void CarlBroFwdReader::refuseHeading(std::size_t columns) const {
+    throw rd::LineError("the column heading" + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(columns) +
+                        " columns, but no drop row under it holds as many: a column cut away or one too many "
+                        "would give a sensor another one's value");
 }
 
 void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
@@ -398,6 +428,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         requireSensorColumns(f, static_cast<std::size_t>(n), k);
         HeadingFields = f.count();
         HeadingLine = CurrentLine;
+        RowFitted = false;
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", calibdata::pddx::NumberText(static_cast<long long>(k)));
         Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(use));
         RecordSeen = true;
@@ -418,6 +449,13 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         Shape.take(CurrentLine, CurrentRecord, f.count(), needed, n, needed - (static_cast<std::size_t>(n) + 3));
         // Each row holds the columns of its heading, no more and no fewer: a tab too many or
         // too few (two where one belongs) moves every value after it to another column.
+        if (f.count() == HeadingFields) RowFitted = true;
+        else if (!RowFitted && !aLaterRowHolds(HeadingFields))
+            throw ConversionError(Path, "line " + std::to_string(HeadingLine) + ": the column heading holds " +
+                                            std::to_string(HeadingFields) + " columns, but no drop row under it holds " +
+                                            "as many (the first, line " + std::to_string(CurrentLine) + ", holds " +
+                                            std::to_string(f.count()) +
+                                            "): a column cut away or one too many would give a sensor another one's value");
         if (f.count() != HeadingFields)
             throw rd::DropMisfit("the drop row" + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(f.count()) +
                                  " fields where the column heading on line " + std::to_string(HeadingLine) + " gives " +

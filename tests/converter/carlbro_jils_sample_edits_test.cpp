@@ -230,6 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
                                        "the column heading on line 19 holds 8 columns, of which 2 temperatures"}},
         SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsOneMore", 11, "\t300", "\t300\t400", "gives 4 sensors"}},
         SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsNone", 11, "\t0\t200\t300", "", "holds no offset"}},
+        // The column heading itself a column short or longer: the rows, which hold the
+        // offsets' columns, name it.
+        SampleEdit{3, "CarlBro1.FWD", {"HeadingAColumnShort", 19, "\tSurface", "", "the column heading holds 7 columns, but "
+                                       "no drop row under it holds as many (the first, line 21, holds 8)"}},
+        SampleEdit{3, "CarlBro1.FWD", {"HeadingAColumnLonger", 19, "\tSurface", "\tSurface\tx", "holds 9 columns, but no "
+                                       "drop row under it holds as many"}},
         SampleEdit{6, "Jils1.DAT", {"JilsSensorsOneShort", 5, " 5678", "", "the \"Sensors:\" line names 2 sensors, but no "
                                     "drop line holds the 8 items they ask for (the first, line 7, holds 9)"}},
         SampleEdit{6, "Jils1.DAT", {"JilsSensorsOneMore", 5, " 5678", " 5678 9012", "names 4 sensors, but no drop line holds "
