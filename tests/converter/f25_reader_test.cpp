@@ -309,7 +309,7 @@ TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
     struct Role {
         Read read;
         std::string what;               // in the refusal or the warning
-        std::vector<std::string> keys;  // what a carried value or a text may change ("section/key")
+        std::vector<std::string> keys{};  // what a carried value or a text may change ("section/key")
     };
     const std::string TL = "Test Location 1/";
     std::map<std::pair<std::size_t, std::size_t>, Role> roles = {
@@ -429,7 +429,7 @@ TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
                 } else if (role->second.read == Carried) {
                     // Missing, whole or item by item.
                     const std::size_t items = std::count(value.begin(), value.end(), ',');
-                    EXPECT_TRUE(now.empty() || (std::count(now.begin(), now.end(), ',') == items &&
+                    EXPECT_TRUE(now.empty() || (static_cast<std::size_t>(std::count(now.begin(), now.end(), ',')) == items &&
                                                 now.find('O') == std::string::npos))
                         << key << " = " << now;
                 }
