@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -406,24 +407,78 @@ std::string deflectionText(const ModelSettings& m, double microns) {
 
 // ---- Dynatest F25 ----
 
+// The records as FWD software writes them: every field of each record, the 18 places of the
+// sensor positions and of the sensor records ("N0" and "NA" where the FWD has no sensor).
+constexpr std::size_t kF25Places = 18;
+
+// The day of the test as the end record names it besides: its weekday (Monday 1) and name,
+// and its day of the year.
+std::string f25DayAfter(const plat::DateTime& t) {
+    static constexpr const char* kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    const std::chrono::year_month_day ymd{std::chrono::year{t.year}, std::chrono::month{static_cast<unsigned>(t.month)},
+                                          std::chrono::day{static_cast<unsigned>(t.day)}};
+    const unsigned weekday = std::chrono::weekday{std::chrono::sys_days{ymd}}.iso_encoding();
+    const auto first = std::chrono::sys_days{std::chrono::year_month_day{ymd.year(), std::chrono::January,
+                                                                         std::chrono::day{1}}};
+    const long long day = (std::chrono::sys_days{ymd} - first).count() + 1;
+    return std::to_string(weekday) + ",\"" + kDays[weekday - 1] + "\"," + std::to_string(day);
+}
+
+std::string f25DateTime(const plat::DateTime& t) {
+    return std::to_string(t.year) + "," + two(t.month) + "," + two(t.day) + "," + two(t.hour) + "," + two(t.minute);
+}
+
 std::string f25Header(const ModelSettings& m) {
     const bool e = m.englishUnits;
     const plat::DateTime& t = m.testDate;
-    std::string s = "5001,Model FWD 1.0" + std::string(kEol);
-    s += "5002,F25,\"" + m.fwdSerial + "\"" + kEol;
-    // Temperature, deflection, sensor location and load units: 1 English, 0 metric.
+    std::string s = "5001,1.0,1,40, 3, 1,\"Model FWD       \"" + std::string(kEol);
+    s += "5002,\"F25     \",\"" + m.fwdSerial + "\",\"Stand   \"" + kEol;
+    s += "5003,\"OPERATOR\",\"STANDARD\",\"STAND 1 \",\"F25\"" + std::string(kEol);
+    // Temperature, deflection, sensor location and load units: 1 English, 0 metric; the
+    // station units in field 9; the other codes 0.
     const std::string u = e ? "1" : "0";
-    s += "5010," + u + ",0,0,0," + u + "," + u + ",0," + (e ? "5" : "2") + ",0,0," + u + kEol;
-    s += "5011,0,0," + std::to_string(t.year) + "," + std::to_string(t.month) + "," + std::to_string(t.day) + "," +
-         two(t.hour) + "," + two(t.minute) + kEol;
-    s += "5020," + radiusText(m);
-    for (std::size_t k = 0; k < m.sensors.size(); ++k) s += "," + offsetText(m, k);
-    s += ",N0" + std::string(kEol);
+    s += "5010," + u + ",0,0,0," + u + "," + u + ",0," + (e ? "5" : "2") + ",0,0," + u;
+    for (int k = 0; k < 10; ++k) s += ",0";
+    s += ",\"M25\"" + std::string(kEol);
+    s += "5011,0,1," + f25DateTime(t) + "," + f25DayAfter(t) + kEol;
+    // The radius with the X-axis positions, the diameter with the Y-axis positions (all on
+    // the line of the plate), each sensor's place given and "N0" in the others.
+    std::string x = "5020," + radiusText(m), y = "5021,";
+    y += e ? fixed(2 * radiusValue(m), 2) : shortest(2 * radiusValue(m));
+    for (std::size_t k = 0; k < kF25Places; ++k) {
+        x += "," + (k < m.sensors.size() ? offsetText(m, k) : std::string("N0    "));
+        y += "," + (k < m.sensors.size() ? std::string("0") : std::string("N0    "));
+    }
+    s += x + kEol + y + kEol;
+    s += "5022,0, 150, 151,   40,   80,  160,  320,\"STAND-1       \"" + std::string(kEol);
+    s += "5023,0,0,0,0,0,0,0,0,0,0" + std::string(kEol);
+    s += "5024,0,0,0,0,0,0,0,0,0,0,0,0,0,0" + std::string(kEol);
+    s += "5029,0,0,0,0" + std::string(kEol);
     s += "5030,\"" + m.operatorName + "\"" + kEol;
-    s += "5200,\"" + m.loadCell.serial + "\",0," + shortest(m.loadCell.initialGain) + ",1" + kEol;
-    for (std::size_t k = 0; k < m.sensors.size(); ++k)
-        s += std::to_string(5201 + k) + ",\"" + m.sensors[k].serial + "\",0," + shortest(m.sensors[k].initialGain) +
-             ",1" + kEol;
+    s += "5031,\"Calibration stand\"" + std::string(kEol);
+    s += "5032,\"Stand\"" + std::string(kEol);
+    for (int k = 5041; k <= 5044; ++k) s += std::to_string(k) + ",\"                \"" + kEol;
+    s += "5200,\"" + m.loadCell.serial + "\",0," + shortest(m.loadCell.initialGain) + ",1,  0.00,  0.000" + kEol;
+    for (std::size_t k = 0; k < kF25Places; ++k)
+        s += std::to_string(5201 + k) +
+             (k < m.sensors.size() ? ",\"" + m.sensors[k].serial + "\",0," + shortest(m.sensors[k].initialGain) + ",1"
+                                   : std::string(",\"NA      \",0,1.000,1.000")) +
+             kEol;
+    return s;
+}
+
+// A station record of the stand (station 0, lane L1) at the test's date and time.
+std::string f25Station(const ModelSettings& m) {
+    return "5301,1,1,4,2,     0.0,1,1,\"L1      \"," + f25DateTime(m.testDate) + std::string(kEol);
+}
+
+// What FWD software writes after a station record: its position, comment and temperatures
+// (the mid-depth one not measured: "N0").
+std::string f25StationRecords(const ModelSettings& m) {
+    const std::string degrees = fixed(m.englishUnits ? calibdata::CtoF(m.temperatureC) : m.temperatureC, 1);
+    std::string s = "5280,0,     0,+55.0000000,+012.0000000,  10.0, 4, 10, 100,  0.9" + std::string(kEol);
+    s += "5302,0,0,A,p,0,0,1,0," + std::string(kEol);
+    s += "5303,0,   N0, " + degrees + ", " + degrees + kEol;
     return s;
 }
 
@@ -431,7 +486,8 @@ std::string f25Header(const ModelSettings& m) {
 
 std::string ModelFWD::configFileText() const {
     const ModelSettings& m = settings_;
-    if (m.maker == Maker::Dynatest) return f25Header(m) + "5301,warm-up" + kEol;
+    // The first station record of an F25 opens no test location.
+    if (m.maker == Maker::Dynatest) return f25Header(m) + f25Station(m);
 
     // KUAB FVO.INI.
     std::string s = "[rack]" + kEol + "fwdtype=2" + kEol + "[loadplate1]" + kEol + "calfac=1" + kEol + "caladd=0" + kEol +
@@ -455,9 +511,7 @@ std::string ModelFWD::trialFileText(TrialKind kind, int trial, std::optional<int
 
     if (m.maker == Maker::Dynatest) {
         std::string s = f25Header(m);
-        s += "5301,station header" + std::string(kEol);
-        s += "5301,0,0,0,0,0.0,0,0,\"L1\"," + std::to_string(t.year) + "," + std::to_string(t.month) + "," +
-             std::to_string(t.day) + "," + two(t.hour) + "," + two(t.minute) + kEol;
+        s += f25Station(m) + f25Station(m) + f25StationRecords(m);
         // The load as the pressure under the plate: psi on the radius in inches, kPa on metres.
         const double radius = radiusValue(m) / (e ? 1.0 : 1000.0);
         const double area = kPlatePi * radius * radius;

@@ -113,7 +113,7 @@ std::string BatchSummaryText(const BatchSummary& summary) {
     std::string text = std::to_string(summary.Converted) + " of " + std::to_string(total) +
                        (total == 1 ? " file" : " files") + " converted to PDDX.";
     if (!summary.Warned.empty()) {
-        text += plat::kCrLf + plat::kCrLf + "Converted, with values only carried along that could not be read written as missing:";
+        text += plat::kCrLf + plat::kCrLf + "Converted, with warnings (" + std::string(kWarningsAre) + "):";
         for (const BatchWarned& w : summary.Warned)
             text += plat::kCrLf + "     \x95 " + PrintableLine(w.File) + ":" + plat::kCrLf +
                     WarningListText(w.Path, w.Warnings, "        ");

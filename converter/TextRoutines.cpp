@@ -147,12 +147,6 @@ std::string UnitName(std::string_view text) {
     return std::string(text);
 }
 
-std::string DecimalPoint(std::string_view text) {
-    std::string s(text);
-    std::replace(s.begin(), s.end(), ',', '.');
-    return s;
-}
-
 bool ContainsText(std::string_view keyword, std::string_view line) {
     if (keyword.empty()) return true;
     if (keyword.size() > line.size()) return false;

@@ -47,8 +47,6 @@ void SplitSpaces(std::string& text, FieldArray& fields);
 // The PDDX unit name of a maker's abbreviation ("KN" -> "kilo-Newton"); compared whole after
 // upper-casing (Windows-1252 letters, so "\xB5m" and "\xB0""c" match); an abbreviation without a key comes back unchanged.
 std::string UnitName(std::string_view text);
-// The text with every "," replaced by ".".
-std::string DecimalPoint(std::string_view text);
 // True when `line` contains `keyword`, compared without regard to case (Windows-1252 letters).
 bool ContainsText(std::string_view keyword, std::string_view line);
 // The display name of a converter type code; empty text outside 0..10.

@@ -34,9 +34,7 @@ std::string WarningListText(const std::string& path, const std::vector<std::stri
 }
 
 std::string ConvertedWithWarningsText(const std::string& fileName, const std::vector<std::string>& warnings) {
-    return PrintableLine(fileName) + " was converted. Values only carried along that could not be read were written "
-                                     "as missing:" +
-           plat::kCrLf + WarningListText(fileName, warnings, "     ");
+    return PrintableLine(fileName) + " was converted, with warnings (" + std::string(kWarningsAre) + "):" + plat::kCrLf + WarningListText(fileName, warnings, "     ");
 }
 
 std::string FolderListFailedText(const std::string& folder, const std::string& cause) {

@@ -24,8 +24,14 @@ inline constexpr std::size_t kWarningLinesShown = 12;
 // line opened by `indent`, without the path where it names `path`, control bytes escaped
 // (PrintableLine); past kWarningLinesShown, one line "... and N more".
 std::string WarningListText(const std::string& path, const std::vector<std::string>& warnings, std::string_view indent);
-// A file opened from the dialog whose values only carried along were written as missing:
-// the file, then its warnings (WarningListText).
+// What a converted file's warnings are, as the window's headings say before their list: a
+// value only carried along written as missing, or a line of no record the format reads
+// passed over. Each warning line then says which of the two it is.
+inline constexpr std::string_view kWarningsAre =
+    "a value only carried along that could not be read written as missing, or a line the format does not read "
+    "passed over";
+// A file opened from the dialog that converted with warnings: the file, what the warnings
+// are (kWarningsAre), then the warnings (WarningListText).
 std::string ConvertedWithWarningsText(const std::string& fileName, const std::vector<std::string>& warnings);
 
 // The folder of a batch could not be listed.

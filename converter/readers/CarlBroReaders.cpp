@@ -146,6 +146,10 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
     CarlBroTempColumns.fill(0);
     HeadingFields = 0;
     HeadingLine = 0;
+    OffsetsLine = 0;
+    LabelAlone = false;
+    RowFitted = false;
+    Bytes = bytes;
     RecordSeen = false;
     Shape = rd::DropShape("the drop number, the load, the column before the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
@@ -161,6 +165,7 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
         if (plat::TrimSpaces(line).empty()) return;
         CurrentLine = number;
         CurrentRecord = line;
+        LabelAlone = written.find('\t') == std::string_view::npos;
         // A comma at a drop row's end is no item (nor the decimal comma of its last value).
         SplitTabbed(CarlBroBlock == 3 ? rd::WithoutEndComma(line) : line, fields);
         ParseCarlBroRecord(fields, pddx);
@@ -215,20 +220,27 @@ void CarlBroFwdReader::unnamedLine(const FieldArray& f) {
                    rd::Quoted(f[1]) + " is none of the block's)");
 }
 
+std::string CarlBroFwdReader::text(const FieldArray& f, std::string_view what) const {
+    // A label alone (its line cut before the tab) gives no text: written as missing, said.
+    if (LabelAlone) return rd::CarriedNotGiven(place(), what);
+    return rd::AsWritten(plat::TrimSpaces(f[2]));
+}
+
 bool CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string& label = f[1];
     auto has = [&](std::string_view key) { return ContainsText(key, label); };
     const std::string value = std::string(plat::TrimSpaces(f[2]));
     if (has("Filename")) {
+        // Replaced by the output's name after the last line: nothing of it is lost.
         Set(pddx, kOpsInfo, "FileName", value);
     } else if (has("Name of client")) {
-        Set(pddx, kOpsInfo, "OperatorName", value);
+        Set(pddx, kOpsInfo, "OperatorName", text(f, "the name of the client (field 2)"));
     } else if (has("Districtnumber")) {
-        Set(pddx, kLocId, "SiteName", value);
+        Set(pddx, kLocId, "SiteName", text(f, "the district number (field 2)"));
     } else if (has("Road reference")) {
-        Set(pddx, kLocId, "FacilityName", value);
+        Set(pddx, kLocId, "FacilityName", text(f, "the road reference (field 2)"));
     } else if (has("Start reference")) {
-        Set(pddx, kLocId, "SectionName", value);
+        Set(pddx, kLocId, "SectionName", text(f, "the start reference (field 2)"));
     } else if (has("Date")) {
         const std::string mask = BracketText(label);
         // The date is only carried along: one that is no calendar date (a month 13, a day
@@ -239,7 +251,7 @@ bool CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
             rd::CarriedOrMissing(place(), isDate, isDate ? std::move(*date) : std::string(),
                                  "the date read by the mask " + rd::Quoted(mask), value, gr::kNotADate));
     } else if (has("FWD number")) {
-        Set(pddx, kDevInfo, "DeviceSerialNumber", value);
+        Set(pddx, kDevInfo, "DeviceSerialNumber", text(f, "the FWD number (field 2)"));
     } else if (has("radius")) {
         Set(pddx, kUnits, "LoadPlateRadiusUnits", UnitName(BracketText(label)));
         Set(pddx, kDevConfig, "LoadPlateRadius", computedPoint(value, "the plate radius (field 2)"));
@@ -254,6 +266,9 @@ bool CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
                  i == 2);
             join(ys, "0", i == 2);
         }
+        // A row of no offset gives no sensor: the drops' deflections could not be placed.
+        if (n < 2) throw rd::LineError("the radial offsets row holds no offset after its label: it gives no sensor");
+        OffsetsLine = CurrentLine;
         Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(xs));
         Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", std::move(ys));
         NumSensors = static_cast<std::int16_t>(n > 0 ? n - 1 : 0);
@@ -284,20 +299,71 @@ bool CarlBroFwdReader::location(const FieldArray& f, calibdata::PDDXFile& pddx) 
         Set(pddx, kUnits, "TestLocationUnits", std::move(u));
         CarlBroTimeSet = false;
         CarlBroLocation = &pddx.AddTestLocation(0);
-        // The chainage is only carried along: one that is no number is written as missing.
-        CarlBroLocation->MutableElements()["TestLocation"].setValue(carriedPoint(place(), f[2], "the chainage (field 2)") +
-                                                                    ", 0, 0");
+        // The chainage is only carried along: one that is no number, or none (the line cut
+        // before it), is written as missing, never as a station of no number.
+        const std::string station = plat::TrimSpaces(f[2]).empty() ? rd::CarriedNotGiven(place(), "the chainage (field 2)")
+                                                                   : carriedPoint(place(), f[2], "the chainage (field 2)");
+        CarlBroLocation->MutableElements()["TestLocation"].setValue(station + ", 0, 0");
     } else if (ContainsText("Lane", label)) {
-        currentLocation(label).MutableElements()["TestLane"].setValue(std::string(plat::TrimSpaces(f[2])));
+        currentLocation(label).MutableElements()["TestLane"].setValue(text(f, "the lane (field 2)"));
     } else if (ContainsText("Remarks", label)) {
-        currentLocation(label).MutableElements()["TestComment"].setValue(std::string(plat::TrimSpaces(f[2])));
+        currentLocation(label).MutableElements()["TestComment"].setValue(text(f, "the remarks (field 2)"));
     } else if (ContainsText("Pavement", label)) {
-        Set(pddx, kLocId, "PavementType", std::string(plat::TrimSpaces(f[2])));
+        Set(pddx, kLocId, "PavementType", text(f, "the pavement (field 2)"));
     } else {
         return false;
     }
     RecordSeen = true;
     return true;
+}
+
+void CarlBroFwdReader::requireSensorColumns(const FieldArray& f, std::size_t sensors, std::size_t temperatures) const {
+    // The sensor count is the length of the radial offsets row: one offset cut away or one
+    // too many moves every drop's load into another column (the pulse, a temperature). The
+    // heading says which columns are temperatures: they stand after the load, and the
+    // columns before them are the drop number, a deflection per sensor, the column before
+    // the load and the load.
+    const std::size_t load = sensors + 3;
+    bool fits = f.count() == load + temperatures;
+    for (std::size_t t = 1; t <= temperatures; ++t) fits = fits && static_cast<std::size_t>(CarlBroTempColumns[t]) > load;
+    if (fits) return;
+    // The rows under the heading tell which of the two lines is not as the FWD wrote it: where
+    // none holds the heading's columns, the heading is (a column cut away or one added).
+    if (!aLaterRowHolds(f.count())) refuseHeading(f.count());
+    const std::string cause = "the column heading on line " + std::to_string(CurrentLine) + " holds " +
+                              std::to_string(f.count()) + " columns, of which " + std::to_string(temperatures) +
+                              " temperatures, where the drop number, the deflections of " + std::to_string(sensors) +
+                              " sensors, the column before the load and the load are " + std::to_string(load) +
+                              " columns and the temperatures stand after them: every drop's load and deflections "
+                              "would be read from other columns";
+    if (OffsetsLine == 0) throw rd::LineError(cause + " (the sensor count " + std::to_string(sensors) + " is the one in force)");
+    throw ConversionError(Path, "line " + std::to_string(OffsetsLine) + ": the radial offsets row gives " +
+                                    std::to_string(sensors) + " sensors, but " + cause);
+}
+
+bool CarlBroFwdReader::aLaterRowHolds(std::size_t columns) const {
+    if (Bytes.empty() || CurrentRecord.data() < Bytes.data() || CurrentRecord.data() > Bytes.data() + Bytes.size())
+        return true;  // a line read alone: nothing after it to look at
+    const std::size_t from = static_cast<std::size_t>(CurrentRecord.data() - Bytes.data()) + CurrentRecord.size();
+    rd::LineCursor cursor(Bytes.substr(from), false);
+    std::string_view written;
+    cursor.next(written);  // the rest of the current line
+    while (cursor.next(written)) {
+        const std::string_view line = rd::WithoutEndComma(rd::WithoutTabbedEnd(written));
+        const std::string_view label = line.substr(0, line.find('\t'));
+        if (!gr::IsNumber(label)) {
+            if (ContainsText("Drop", label)) return false;  // the next column heading
+            continue;
+        }
+        if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1 == columns) return true;
+    }
+    return false;
+}
+
+void CarlBroFwdReader::refuseHeading(std::size_t columns) const {
+    throw rd::LineError("the column heading" + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(columns) +
+                        " columns, but no drop row under it holds as many: a column cut away or one too many "
+                        "would give a sensor another one's value");
 }
 
 void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
@@ -359,8 +425,10 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
             throw rd::LineError("the column heading holds " + std::to_string(f.count()) +
                                 " columns, but the drop number, the deflections of its " + std::to_string(n) +
                                 " sensors, the column before the load and the load are " + std::to_string(n + 3));
+        requireSensorColumns(f, static_cast<std::size_t>(n), k);
         HeadingFields = f.count();
         HeadingLine = CurrentLine;
+        RowFitted = false;
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", calibdata::pddx::NumberText(static_cast<long long>(k)));
         Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(use));
         RecordSeen = true;
@@ -381,6 +449,13 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         Shape.take(CurrentLine, CurrentRecord, f.count(), needed, n, needed - (static_cast<std::size_t>(n) + 3));
         // Each row holds the columns of its heading, no more and no fewer: a tab too many or
         // too few (two where one belongs) moves every value after it to another column.
+        if (f.count() == HeadingFields) RowFitted = true;
+        else if (!RowFitted && !aLaterRowHolds(HeadingFields))
+            throw ConversionError(Path, "line " + std::to_string(HeadingLine) + ": the column heading holds " +
+                                            std::to_string(HeadingFields) + " columns, but no drop row under it holds " +
+                                            "as many (the first, line " + std::to_string(CurrentLine) + ", holds " +
+                                            std::to_string(f.count()) +
+                                            "): a column cut away or one too many would give a sensor another one's value");
         if (f.count() != HeadingFields)
             throw rd::DropMisfit("the drop row" + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(f.count()) +
                                  " fields where the column heading on line " + std::to_string(HeadingLine) + " gives " +
@@ -511,12 +586,22 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             const std::size_t next = line.find('\t', tab + 1);
             value = line.substr(tab + 1, next == std::string_view::npos ? std::string_view::npos : next - tab - 1);
         }
+        const rd::FieldPlace at{State, &path, number};
+        // A text or a value only carried along whose line is its label alone (cut before
+        // the tab) is none: written as missing, said.
+        auto carried = [&](std::string_view what) {
+            return hasValue ? std::string(value) : rd::CarriedNotGiven(at, what);
+        };
         // A calibration date is only carried along: one that is no date is written as missing.
         auto setDate = [&](std::string_view key) {
+            if (!hasValue) {
+                Set(pddx, kDevCal, key, rd::CarriedNotGiven(at, "the calibration date"));
+                return;
+            }
             std::optional<std::string> date = calibrationDate(value);
             const bool isDate = date.has_value();
             Set(pddx, kDevCal, key,
-                rd::CarriedOrMissing(rd::FieldPlace{State, &path, number}, isDate, isDate ? std::move(*date) : std::string(),
+                rd::CarriedOrMissing(at, isDate, isDate ? std::move(*date) : std::string(),
                                      "the calibration date", value, gr::kNotADate));
         };
         auto needValue = [&]() {
@@ -550,8 +635,7 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
         }
         RecordSeen = true;
         if (label == "Customer") {
-            needValue();
-            Set(pddx, kDevInfo, "DeviceSerialNumber", std::string(value));
+            Set(pddx, kDevInfo, "DeviceSerialNumber", carried("the customer (field 2)"));
         } else if (label == "Geophone nr.") {
             needValue();
             const std::optional<std::int16_t> geophone = gr::Whole16(value);
@@ -579,10 +663,9 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             kind = SensorKind::Temperature;
         } else if (label == "ID") {
             if (kind == SensorKind::Geophone || kind == SensorKind::LoadCell) {
-                needValue();
                 SensorEntries& s = kind == SensorKind::Geophone ? geophones.back() : loadCell;
                 once(s.idLine, sensorName());
-                s.id = std::string(value);
+                s.id = carried("the serial number of " + sensorName() + " (field 2)");
                 if (kind == SensorKind::LoadCell) Set(pddx, kDevInfo, "LoadCellSerialNumber", s.id);
             }
         } else if (label == "Slope") {
@@ -598,10 +681,8 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             }
         } else if (label == "[dd/mm/yy]") {
             if (kind == SensorKind::Geophone && geophones.size() == 1) {
-                needValue();
                 setDate("SensorDynamicCalibrationDate");
             } else if (kind == SensorKind::LoadCell) {
-                needValue();
                 setDate("LoadCellCalibrationDate");
             }
         }

@@ -53,6 +53,15 @@ public:
     std::size_t HeadingFields = 0;
     std::size_t HeadingLine = 0;
     std::int16_t NumSensors = 0;
+    // The line of the file's "Radial offset" row, whose length gives the sensor count (0:
+    // none yet, the count is the one in force).
+    std::size_t OffsetsLine = 0;
+    // The current line holds no tab: a label alone, its value's field cut away.
+    bool LabelAlone = false;
+    // A drop row has held the columns of the last column heading; the text read, whose lines
+    // after the current one are looked at when the first row under a heading does not.
+    bool RowFitted = false;
+    std::string_view Bytes;
     // Where a value only carried along that is garbled is said (a line read alone, with
     // neither, refuses it instead).
     ConverterRunState* State = nullptr;
@@ -67,7 +76,18 @@ private:
     // warnings, but for a title before the first block).
     void unnamedLine(const FieldArray& f);
     void drops(const FieldArray& f, calibdata::PDDXFile& pddx);
+    // Refuses a column heading whose columns do not fit the sensor count (the radial offsets
+    // row's length) and its temperature columns, naming the offsets row.
+    void requireSensorColumns(const FieldArray& f, std::size_t sensors, std::size_t temperatures) const;
+    // Whether a drop row after the current line, up to the next column heading, holds
+    // `columns` fields.
+    bool aLaterRowHolds(std::size_t columns) const;
+    // Refuses the current line, a column heading of `columns` columns no row holds.
+    [[noreturn]] void refuseHeading(std::size_t columns) const;
     calibdata::PDDXSection& currentLocation(std::string_view label) const;
+    // Field 2 of a block 1 or 2 line, a text, as written (written as missing, said, when the
+    // line is its label alone).
+    std::string text(const FieldArray& f, std::string_view what) const;
     // Where a value only carried along is read, for its warning: the current line.
     rd::FieldPlace place() const { return rd::FieldPlace{State, &Path, CurrentLine}; }
 };

@@ -8,6 +8,7 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -81,13 +82,11 @@ enum class Step : std::uint8_t {
     History,  // opens a block of time-history samples after the current drop
 };
 
-// How a record's count of fields is judged.
+// What a record's count of fields is judged with, besides its length (F25RecordRule::shape).
 enum class Fit : std::uint8_t {
     Any,          // read for what it holds
-    Layouts,      // at most the first layout's count, or the second's: else refused (rd::GainMisfit)
-    SensorShape,  // with the file's other sensor records, when the file has been read
-    Temperature,  // at most the layout's count: else refused as a drop record that does not fit
-    AtMost,       // at most the first layout's count, or the second's: else refused, naming what they hold
+    Once,         // given once in a file
+    SensorShape,  // given once, and with the file's other sensor records, when the file has been read
 };
 
 // Whether a file that passed over a line numbered as a record, before its first test
@@ -137,7 +136,7 @@ struct F25Given {
 };
 
 // The records of the format: record numbers (both ends, fractional values between them
-// included), their values, what each does besides, and their layouts. Records are matched
+// included), their values, what each does besides, and their shapes. Records are matched
 // in this order; any other number from 5000 to 7999 is no record of the format, and a
 // number outside them a drop or a history sample.
 struct F25RecordRule {
@@ -148,16 +147,29 @@ struct F25RecordRule {
     bool content;
     Step step = Step::None;
     F25Value values[5] = {};
-    // The counts of fields (its record number included) of the record's layouts, 0 for none.
-    std::uint8_t layouts[2] = {0, 0};
+    // The count of fields (its record number included) FWD software writes, 0 where none is
+    // known: fewer are read for what they hold; more pass with one warning for the file (a
+    // newer device's record), unless they are shifted (kinds).
+    std::uint8_t shape = 0;
     Fit fit = Fit::Any;
-    bool once = false;  // given once in a file (where it gives values)
     // Whether a file that passed over a line numbered as a record may lack it (Need).
     f25table::Need needed = f25table::Need::No;
     NotAvailable notAvailable = NotAvailable::Never;
     const char* name = "";
-    // What the layouts hold, and what a field beyond them does, for the refusal.
-    const char* layoutText = "";
+    // The kind of each field (the character at its number), where every writer agrees on it: 'W' a whole
+    // number, 'N' a number, 'M' a number or "N0", '.' any. A field of the shape that is not of
+    // its kind (among the fields read, only where the record is longer than its shape) shows
+    // the record's values shifted, as a decimal comma in one of them makes them: the record
+    // gives none of its values, each written as missing with one warning.
+    const char* kinds = "";
+    // A value read that is a whole number followed by digits alone shows a decimal comma too
+    // (the kinds cannot show it): 1 where the record is longer than its shape, 2 also where the
+    // field after it is one the reader passes over.
+    std::uint8_t commaShift = 0;
+    // Fields 4 to 6 a date that fields 9 (its weekday, Monday 1, Sunday 7 or 0) and 11 (its
+    // day of the year) name too, where the record gives them: a field put in another's place
+    // names another day.
+    bool weekdayAfter = false;
 };
 
 namespace f25table {
@@ -179,16 +191,18 @@ constexpr Target location(std::string_view key) { return {Into::Location, {}, ke
 // The sensor records' layout: record number, serial, a field, gain and factor.
 constexpr const char* kSensorRecord = "the sensor record";
 
+// The shapes are those FWD software writes (record number counted): a record of fewer fields
+// is read for what it holds, and where it lacks a value the calibration computes from, it is
+// refused naming its line.
 constexpr F25RecordRule kF25Records[] = {
     {.first = 5001, .last = 5001, .content = false,
-     .values = {{.read = ReadAs::Text, .fields = {2}, .to = {file(kOpsInfo, "SoftwareVersion")}}}},
+     .values = {{.read = ReadAs::Text, .fields = {2}, .to = {file(kOpsInfo, "SoftwareVersion")}}},
+     .shape = 7, .name = "the software record", .commaShift = 1},
     {.first = 5002, .last = 5002, .content = false,
      .values = {{.read = ReadAs::Cleaned, .fields = {3}, .to = {file(kDevInfo, "DeviceSerialNumber")}},
                 {.read = ReadAs::ModelOfSerial, .fields = {3}, .to = {file(kDevInfo, "DeviceModelNumber")}}},
-     .layouts = {3, 0}, .fit = Fit::AtMost, .name = "the serial number record",
-     .layoutText = "but it holds at most 3 (its record number, a field and the FWD's serial number): a comma or an "
-                   "item too many would give the FWD another field's text as its serial number"},
-    {.first = 5003, .last = 5003, .content = false},
+     .shape = 4, .name = "the serial number record"},
+    {.first = 5003, .last = 5003, .content = false, .shape = 5, .name = "the operator record"},
     {.first = 5010, .last = 5010, .content = true,
      .values = {{.read = ReadAs::UnitCode, .fields = {2}, .names = {"the temperature unit code"},
                  .to = {file(kUnits, "TemperatureUnits")}, .units = kTemperatureUnits},
@@ -201,93 +215,83 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kUnits, "TestLocationUnits")}, .units = kStationUnits},
                 {.read = ReadAs::UnitCode, .fields = {12}, .names = {"the load unit code"},
                  .to = {file(kUnits, "LoadUnits")}, .units = kLoadUnits}},
-     .layouts = {13, 0}, .fit = Fit::AtMost, .needed = Need::Always, .name = "the units record",
-     .layoutText = "but it holds at most 13 (its record number and twelve fields, the unit codes among them): a "
-                   "decimal comma or an item too many would put a unit code in another's place"},
+     .shape = 23, .needed = Need::Always, .name = "the units record"},
+    // After the date and time: the weekday's number and name and the day of the year.
     {.first = 5011, .last = 5011, .content = true,
      .values = {{.read = ReadAs::Date, .fields = {4, 5, 6}, .names = {"the end date"}, .to = {file(kOpsInfo, "EndDate")}},
                 {.read = ReadAs::Time, .fields = {7, 8}, .names = {"the end time"}, .to = {file(kOpsInfo, "EndTime")}}},
-     .layouts = {8, 0}, .fit = Fit::AtMost, .name = "the end record",
-     .layoutText = "but it holds at most 8 (its record number, two fields, the year, month and day and the hour and "
-                   "minute): a decimal comma or an item too many would put a part of the date or time in another's "
-                   "place"},
+     .shape = 11, .name = "the end record", .kinds = "....WWWWWW.W", .weekdayAfter = true},
+    // The radius or diameter, then 18 places: the sensors' positions, "N0" in each other.
     {.first = 5020, .last = 5020, .content = true,
      .values = {{.read = ReadAs::Number, .fields = {2}, .names = {"the load plate radius"},
                  .to = {file(kDevConfig, "LoadPlateRadius")}},
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the X-axis distance"},
                  .to = {file(kDevConfig, "DeflectionSensorXAxisDistances"),
                         file(kDevConfig, "NumberOfDeflectionSensors")}}},
-     .layouts = {20, 0}, .fit = Fit::AtMost, .needed = Need::Always, .name = "the record of the X-axis distances",
-     .layoutText = "but it holds at most 20 (its record number, the load plate radius and the 18 places of the sensor "
-                   "positions and their \"N0\" markers): a decimal comma or an item too many would give a sensor "
-                   "another one's position"},
+     .shape = 20, .needed = Need::Always, .name = "the record of the X-axis distances"},
     {.first = 5021, .last = 5021, .content = true,
      .values = {{.read = ReadAs::Diameter, .fields = {2}, .names = {"the load plate diameter"},
                  .to = {file(kDevConfig, "LoadPlateRadius")}},
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the Y-axis distance"},
                  .to = {file(kDevConfig, "DeflectionSensorYAxisDistances"),
                         file(kDevConfig, "NumberOfDeflectionSensors")}}},
-     .layouts = {20, 0}, .fit = Fit::AtMost, .needed = Need::WhereGarbled, .name = "the record of the Y-axis distances",
-     .layoutText = "but it holds at most 20 (its record number, the load plate diameter and the 18 places of the "
-                   "sensor positions and their \"N0\" markers): a decimal comma or an item too many would give a "
-                   "sensor another one's position"},
+     .shape = 20, .needed = Need::WhereGarbled, .name = "the record of the Y-axis distances"},
+    {.first = 5022, .last = 5022, .content = false, .shape = 9, .name = "the record 5022"},
+    {.first = 5023, .last = 5023, .content = false, .shape = 11, .name = "the record 5023"},
+    {.first = 5024, .last = 5024, .content = false, .shape = 15, .name = "the record 5024"},
+    {.first = 5029, .last = 5029, .content = false, .shape = 5, .name = "the record 5029"},
     {.first = 5022, .last = 5029, .content = false},
     {.first = 5030, .last = 5030, .content = true,
-     .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kOpsInfo, "OperatorName")}}}},
+     .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kOpsInfo, "OperatorName")}}},
+     .shape = 2, .name = "the operator name record"},
+    // FWD software writes the facility alone; the pavement type is read where a file gives it.
     {.first = 5031, .last = 5031, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kLocId, "FacilityName")}},
                 {.read = ReadAs::Cleaned, .fields = {5}, .to = {file(kLocId, "PavementType")}}},
-     .layouts = {5, 0}, .fit = Fit::AtMost, .name = "the facility record",
-     .layoutText = "but it holds at most 5 (its record number, the facility, two fields and the pavement type): a "
-                   "comma or an item too many would give the pavement type another field's text"},
+     .shape = 5, .name = "the facility record"},
     {.first = 5032, .last = 5032, .content = true,
-     .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kLocId, "SectionName")}}}},
-    {.first = 5041, .last = 5044, .content = false},
+     .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kLocId, "SectionName")}}},
+     .shape = 2, .name = "the section record"},
+    {.first = 5041, .last = 5044, .content = false, .shape = 2, .name = "the text record"},
     // A block without a valid sample count is no drop history: refused at its own line,
     // never read as drops.
     {.first = 5185, .last = 5185, .content = true, .step = Step::History,
      .values = {{.read = ReadAs::SampleCount, .fields = {17}, .names = {"the sample count"}}},
-     .layouts = {17, 0}, .fit = Fit::AtMost, .name = "the drop-history record",
-     .layoutText = "but it holds at most 17 (its record number, fifteen fields and the sample count): a decimal comma "
-                   "or an item too many would put another field in the sample count's place"},
+     .shape = 17, .name = "the drop-history record"},
+    // Serial, a field, gain and factor, then two numbers more.
     {.first = 5200, .last = 5200, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "LoadCellSerialNumber")}},
                 {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
                  .to = {file(kDevCal, "LoadCellCalibrationCenterGain")}},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "LoadCellCalibrationFactor")}}},
-     .layouts = {5, 7}, .fit = Fit::Layouts, .once = true, .needed = Need::Always, .name = "the load cell record",
-     .layoutText = "but a load cell record holds 5 (its record number, serial, a field, gain and factor) or 7 (two "
-                   "numbers more, as field files write it): a decimal comma or an item too many would give the load "
-                   "cell a gain or factor that is not its own"},
+     .shape = 7, .fit = Fit::Once, .needed = Need::Always, .name = "the load cell record"},
     // The first sensor record starts the three lists afresh; the others add to them in the
-    // order of their records (the record number does not give the sensor's place).
+    // order of their records (the record number does not give the sensor's place). Serial, a
+    // field, gain and factor; another program writes serial, a number and one gain.
     {.first = 5201, .last = 5201, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "SensorSerialNumbers")}},
                 {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
                  .to = {file(kDevCal, "SensorCalibrationCenterGain")}},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}}},
-     .layouts = {5, 0}, .fit = Fit::SensorShape, .once = true, .needed = Need::Always,
-     .notAvailable = NotAvailable::SerialUnquoted, .name = kSensorRecord},
+     .shape = 5, .fit = Fit::SensorShape, .needed = Need::Always, .notAvailable = NotAvailable::SerialUnquoted,
+     .name = kSensorRecord},
     {.first = 5202, .last = 5218, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "SensorSerialNumbers")}, .append = true},
                 {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
                  .to = {file(kDevCal, "SensorCalibrationCenterGain")}, .append = true},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}, .append = true}},
-     .layouts = {5, 0}, .fit = Fit::SensorShape, .once = true, .notAvailable = NotAvailable::SerialCleaned,
-     .name = kSensorRecord},
+     .shape = 5, .fit = Fit::SensorShape, .notAvailable = NotAvailable::SerialCleaned, .name = kSensorRecord},
     // Field files write a station's position just before its 5301 record; some put it right
     // after. A position read before the first location, or after the current one has drops
-    // or a position already, waits for the location the next 5301 opens.
+    // or a position already, waits for the location the next 5301 opens. After the altitude:
+    // the satellites, two counts and the precision.
     {.first = 5280, .last = 5280, .content = true,
      .values = {{.read = ReadAs::Carried, .fields = {4, 5, 6}, .names = {"the latitude", "the longitude", "the altitude"},
                  .to = {{Into::GpsPosition, {}, "GPSLocation"}}}},
-     .layouts = {6, 8}, .fit = Fit::AtMost, .name = "the GPS record",
-     .layoutText = "but a GPS record holds 6 (its record number, two fields, the latitude, the longitude and the "
-                   "altitude) or 8 (the count of satellites and the precision after them, as field files write "
-                   "it): a decimal comma or an item too many would cut a coordinate and put it in another's place"},
+     .shape = 10, .name = "the GPS record", .kinds = "....NNNWWWN", .commaShift = 2},
     {.first = 5281, .last = 5281, .content = false},
     // The first location's date and time are the file's start.
     {.first = 5301, .last = 5301, .content = true, .step = Step::Station,
@@ -298,15 +302,10 @@ constexpr F25RecordRule kF25Records[] = {
                 {.read = ReadAs::Carried, .fields = {6}, .names = {"the station"}, .to = {location("TestLocation")},
                  .after = ", 0, 0"},
                 {.read = ReadAs::Unquoted, .fields = {9}, .to = {location("TestLane")}}},
-     .layouts = {14, 0}, .fit = Fit::AtMost, .name = "the station record",
-     .layoutText = "but it holds at most 14 (its record number, four fields, the station, two fields, the lane, the "
-                   "year, month and day and the hour and minute): a decimal comma or an item too many would put a "
-                   "value in another's place"},
+     .shape = 14, .name = "the station record", .kinds = "......N...WWWWW", .commaShift = 1},
     {.first = 5302, .last = 5302, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {10}, .to = {location("TestComment")}}},
-     .layouts = {10, 0}, .fit = Fit::AtMost, .name = "the comment record",
-     .layoutText = "but it holds at most 10 (its record number, eight fields and the comment): a comma or an item too "
-                   "many would give the station another field's text as its comment"},
+     .shape = 10, .name = "the comment record"},
     // Fields 5, 4 and 3 hold the air, surface and mid-depth temperatures, "N0" where one is
     // missing; the sensors' names follow their count, not the field.
     {.first = 5303, .last = 5303, .content = true,
@@ -316,23 +315,21 @@ constexpr F25RecordRule kF25Records[] = {
                 {.read = ReadAs::TemperatureSensors, .fields = {5, 4, 3},
                  .names = {"the air temperature", "the surface temperature", "the mid-depth temperature"},
                  .to = {file(kDevConfig, "NumberOfTemperatureSensors"), file(kDevConfig, "TemperatureSensorUse")}}},
-     .layouts = {5, 0}, .fit = Fit::Temperature, .name = "the temperature record",
-     .layoutText = "but its record number, one field and the mid-depth, surface and air temperatures are 5: a decimal "
-                   "comma or an item too many would put a temperature in another's place"},
+     .shape = 5, .name = "the temperature record", .kinds = "...MMM", .commaShift = 1},
     {.first = 7655, .last = 7656, .content = false},
     {.first = 7901, .last = 7904, .content = false},
 };
 
-// The sensor records all hold the one layout that SensorRecordsFit judges them by.
+// The sensor records all hold the one shape that SensorRecordsFit judges them by.
 constexpr std::size_t sensorLayout() {
     std::size_t layout = 0;
     for (const F25RecordRule& rule : kF25Records)
-        if (rule.fit == Fit::SensorShape) layout = rule.layouts[0];
+        if (rule.fit == Fit::SensorShape) layout = rule.shape;
     return layout;
 }
 constexpr bool sensorLayoutsAgree() {
     for (const F25RecordRule& rule : kF25Records)
-        if (rule.fit == Fit::SensorShape && rule.layouts[0] != sensorLayout()) return false;
+        if (rule.fit == Fit::SensorShape && rule.shape != sensorLayout()) return false;
     return sensorLayout() > 0;
 }
 static_assert(sensorLayoutsAgree(), "every sensor record has the one layout");
@@ -429,6 +426,29 @@ std::string carriedDate(const rd::FieldPlace& at, std::string_view year, std::st
                            std::string(year) + "," + std::string(month) + "," + std::string(day));
 }
 
+// Whether a field holds a value of its kind (F25RecordRule::kinds).
+bool ofKind(char kind, std::string_view item) {
+    // An empty field is a value left out, which shifts nothing.
+    if (item.empty()) return true;
+    switch (kind) {
+    case 'W':
+        return plat::grammar::Digits(item, 999999999).has_value();
+    case 'N':
+        return plat::grammar::IsPlainNumber(item);
+    case 'M':
+        return item == "N0" || plat::grammar::IsPlainNumber(item);
+    default:
+        return true;
+    }
+}
+// A whole number (a sign allowed) that a field of digits alone follows: a number a decimal
+// comma split in two.
+bool splitByComma(std::string_view item, std::string_view next) {
+    std::string_view digits = item;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    return !digits.empty() && rd::IsDigitRun(digits) && !next.empty() && rd::IsDigitRun(next);
+}
+
 }  // namespace
 }  // namespace f25table
 
@@ -477,6 +497,8 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     sampleItems_.reset();
     countsJudged_ = false;
     firstLocation_ = false;
+    longerNamed_ = false;
+    shifted_ = false;
     rd::SharedSensorCount shared(state, NumSensors);
     state_ = &state;
     path_ = &path;
@@ -502,6 +524,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
         if (plat::TrimSpacesAndTabs(line).empty()) return;
         bool endsWithSeparator = false;
         const std::string_view record = withoutEndComma(line, endsWithSeparator);
+        endComma_ = record.size() < line.size() && !endsWithSeparator;
         std::size_t n = 0;
         try {
             n = SplitCommaViews(record, views_);
@@ -687,13 +710,20 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
     // number refuses the file before the record's count of fields is judged (its message
     // says more); a refused file is written nowhere, so what the loop wrote before is lost
     // with it.
+    shifted_ = (rule.kinds[0] != '\0' || rule.commaShift != 0) && isShifted(rule);
     for (const F25Value& value : rule.values) {
         if (value.fields[0] == 0) break;
         if (!valueWanted(value)) continue;
         F25Given given;
         if (readValue(rule, value, given)) putValue(value, given, pddx);
     }
+    if (shifted_)
+        warn("line " + std::to_string(CurrentLine) + ": " + rule.name + rd::ShownRecord(CurrentRecord) + " holds " +
+             std::to_string(count_) +
+             " fields, of which one is not what its place holds: a decimal comma or an item too many shifted its "
+             "values; written as missing");
     checkLayout(rule, record);
+    shifted_ = false;
     if (rule.fit == Fit::SensorShape) ++SensorRecordsGiven;
 
     if (rule.step == Step::Station) {
@@ -728,25 +758,24 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
     std::string& text = given.first;
     // What field i of the value is, for a message (put together only for one).
     auto what = [&v](std::size_t i) { return named(v.names[i], v.fields[i]); };
-    switch (v.read) {
-    case ReadAs::Text: {
-        // A comma between two digits is a number's decimal comma inside the text (a version
-        // "2,1.3"), not the end of the field: the text stands as written, comma and all.
-        std::size_t last = v.fields[0];
-        auto digit = [](char c) { return c >= '0' && c <= '9'; };
-        while (last < count_ && !views_[last].empty() && digit(views_[last].back()) && !views_[last + 1].empty() &&
-               digit(views_[last + 1].front()))
-            ++last;
-        if (last == v.fields[0]) {
-            text = rd::AsWritten(f);
-        } else {
-            const std::string_view& from = views_[v.fields[0]];
-            const std::string_view& to = views_[last];
-            text = rd::AsWritten(plat::TrimSpacesAndTabs(
-                std::string_view(from.data(), static_cast<std::size_t>(to.data() + to.size() - from.data()))));
+    if (shifted_) return shiftedValue(v, given);
+    if (const std::size_t lacking = lackedField(v)) {
+        if (computedFrom(v.read)) {
+            // Another program writes a sensor record of serial, a number and one gain: its
+            // factor is not given, where the field before the gain is a number. A record of
+            // the other shape cut short has lost its factor.
+            if (rule.fit == Fit::SensorShape && lacking == 5 && count_ == 4 && plat::grammar::IsNumber(field(3)))
+                return false;
+            throw rd::LineError(rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) +
+                                " fields, without " + what(0) + ", which the calibration computes from");
         }
-        return true;
+        if (v.read == ReadAs::Date || v.read == ReadAs::Time || v.read == ReadAs::TemperatureSensors)
+            return lackedValue(rule, v, given, lacking);
     }
+    switch (v.read) {
+    case ReadAs::Text:
+        text = rd::AsWritten(f);
+        return true;
     case ReadAs::Cleaned:
         text = cleaned(f);
         return true;
@@ -763,10 +792,35 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
     case ReadAs::Number:
         text = rd::ComputedText(f, what(0), true);
         return true;
-    case ReadAs::Gain:
-        rd::CheckGainText(f, std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0]);
+    case ReadAs::Gain: {
+        // FWD software writes a gain with an exponent too ("1.002E+000"): one number.
+        const std::string whatGain = std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0];
+        if (plat::grammar::IsPlainNumber(f) || !plat::grammar::IsNumber(f)) rd::CheckGainText(f, whatGain);
+        // With an exponent, its digits before it are judged as a number written without one.
+        const std::string_view mantissa = f.substr(0, f.find_first_of("eE"));
+        if (mantissa.size() < f.size()) rd::CheckGainText(mantissa, whatGain, f);
+        // A whole number other than 1 lies near no gain: it is what a decimal comma leaves of
+        // one ("1,5" read as the gain 1 and the factor 5, "0,998" as the factor 0).
+        const std::string_view unsigned_ =
+            !mantissa.empty() && (mantissa.front() == '+' || mantissa.front() == '-') ? mantissa.substr(1) : mantissa;
+        if (rd::IsDigitRun(unsigned_) && unsigned_ != "1")
+            throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) +
+                                 " is no gain or factor: these lie near 1, and a whole number other than 1 is what "
+                                 "a decimal comma leaves of one, split into two items");
+        // Nor is a whole number followed, in a field the reader passes over, by two or more
+        // digits alone ("1,0013" read as the factor 1).
+        const std::size_t next = v.fields[0] + 1u;
+        bool nextRead = false;
+        for (const F25Value& other : rule.values) nextRead = nextRead || other.fields[0] == next;
+        if (rd::IsDigitRun(unsigned_) && !nextRead && next <= count_ && field(next).size() >= 2 &&
+            rd::IsDigitRun(field(next)))
+            throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) + " is followed by " +
+                                 plat::grammar::Quoted(field(next)) +
+                                 ", a whole number of two or more digits: what follows a decimal comma, which splits "
+                                 "one number into two items");
         text = rd::AsWritten(f);
         return true;
+    }
     case ReadAs::Diameter: {
         const std::string_view d = rd::ComputedText(f, what(0), true);
         if (d.empty()) return false;
@@ -818,6 +872,10 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
         for (std::size_t i = 0; i < std::size(v.fields) && v.fields[i] != 0; ++i) {
             std::string_view item = field(v.fields[i]);
             if (i > 0) text += ", ";
+            if (!this->given(v.fields[i])) {
+                warnLacking(rule, what(i));
+                continue;
+            }
             if (v.read == ReadAs::Temperatures && item == "N0") continue;
             if (plat::grammar::TrimPlainItem(item))
                 text += item;
@@ -894,41 +952,153 @@ void F25Reader::putValue(const F25Value& v, F25Given& given, calibdata::PDDXFile
 }
 
 // The one check of a record's count of fields against its rule (its gain and factor are
-// checked as they are read): a record given once given once; its count of fields that of
-// one of its layouts (or fewer). A sensor record's count is judged with the file's other
-// sensor records when the file is read (SensorRecordsFit).
+// checked as they are read): a record given once given once; a record longer than FWD
+// software writes it (a newer device's) named in one warning for the file. A sensor record's
+// count is judged with the file's other sensor records when the file is read
+// (SensorRecordsFit).
 void F25Reader::checkLayout(const F25RecordRule& rule, double record) {
-    if (rule.fit == Fit::Any) return;
     const std::size_t n = count_;
-    // The record as a refusal names it (put together only for one).
-    auto shown = [&rule, this] { return rule.name + rd::ShownRecord(CurrentRecord); };
-    if (rule.fit == Fit::Temperature) {
-        if (n > rule.layouts[0]) throw rd::DropMisfit(shown() + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
-        return;
+    if (rule.shape != 0 && n > rule.shape && !shifted_ && !longerNamed_) {
+        longerNamed_ = true;
+        warn("line " + std::to_string(CurrentLine) + ": " + rule.name + rd::ShownRecord(CurrentRecord) + " holds " +
+             std::to_string(n) + " fields, more than the " + std::to_string(rule.shape) +
+             " FWD software writes; the fields after them passed over");
     }
-    if (rule.fit == Fit::AtMost) {
-        if (n > rule.layouts[0] && n != rule.layouts[1]) throw rd::LineError(shown() + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
-        return;
-    }
-    if (rule.once) {
-        const auto [given, first] = GivenOnce.emplace(record, CurrentLine);
-        if (!first)
-            throw rd::GainMisfit(shown() + " gives record " + std::string(field(1)) + " a second time (line " +
-                                 std::to_string(given->second) + " gave it): " +
-                                 (rule.fit == Fit::Layouts
-                                      ? "the load cell's gain and factor would be replaced by another's"
-                                      : "every sensor after it would take the next one's serial and gain"));
-    }
+    if (rule.fit == Fit::Any) return;
+    const auto [given, first] = GivenOnce.emplace(record, CurrentLine);
+    if (!first)
+        throw rd::GainMisfit(rule.name + rd::ShownRecord(CurrentRecord) + " gives record " + std::string(field(1)) +
+                             " a second time (line " + std::to_string(given->second) + " gave it): " +
+                             (rule.fit == Fit::Once ? "the load cell's gain and factor would be replaced by another's"
+                                                    : "every sensor after it would take the next one's serial and gain"));
     if (rule.fit == Fit::SensorShape) {
         SensorShape& shape = SensorShapes[n];
         if (shape.records++ == 0) {
             shape.firstLine = CurrentLine;
             shape.firstRecord = rd::ShownRecord(CurrentRecord);
         }
-        return;
     }
-    if (n > rule.layouts[0] && n != rule.layouts[1])
-        throw rd::GainMisfit(shown() + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
+}
+
+void F25Reader::warn(std::string text) {
+    std::string warning = *path_ + ": " + std::move(text);
+    if (RecordSeen)
+        state_->Warnings.push_back(std::move(warning));
+    else
+        heldWarnings_.push_back(std::move(warning));
+}
+
+bool F25Reader::given(std::size_t i) const { return i <= count_ || (endComma_ && i == count_ + 1); }
+
+
+// A record whose values are shifted: a field of the shape not of its kind where the kinds
+// are known (the fields read judged only where the record is longer than its shape, since a
+// value of them that is not of its kind is that value's fault), or, in a longer record, a
+// value read split by a decimal comma.
+bool F25Reader::isShifted(const F25RecordRule& rule) const {
+    const std::size_t n = count_;
+    const bool longer = rule.shape != 0 && n > rule.shape;
+    const std::string_view kinds = rule.kinds;
+    auto read = [&rule](std::size_t i) {
+        for (const F25Value& v : rule.values)
+            for (std::uint8_t f : v.fields)
+                if (f == i) return true;
+        return false;
+    };
+    for (std::size_t i = 2; i < kinds.size() && i <= n; ++i)
+        if (kinds[i] != '.' && (longer || !read(i)) && !ofKind(kinds[i], field(i))) return true;
+    if (rule.weekdayAfter && !sameDayAfter()) return true;
+    if (rule.commaShift == 0) return false;
+    for (const F25Value& v : rule.values)
+        for (std::uint8_t f : v.fields)
+            if (f != 0 && f < n && (longer || (rule.commaShift == 2 && !read(f + 1u))) &&
+                splitByComma(field(f), field(f + 1u)))
+                return true;
+    return false;
+}
+
+// The weekday (field 9) and day of the year (field 11) after a date of fields 4 to 6 name
+// its day, where the record gives them.
+bool F25Reader::sameDayAfter() const {
+    const std::string_view weekday = field(9), dayOfYear = field(11);
+    if (weekday.empty() && dayOfYear.empty()) return true;
+    const auto date = plat::grammar::CalendarDate(field(4), field(5), field(6));
+    if (!date) return false;
+    const std::chrono::year_month_day ymd{std::chrono::year{date->year},
+                                          std::chrono::month{static_cast<unsigned>(date->month)},
+                                          std::chrono::day{static_cast<unsigned>(date->day)}};
+    const unsigned iso = std::chrono::weekday{std::chrono::sys_days{ymd}}.iso_encoding();
+    if (!weekday.empty()) {
+        const auto w = plat::grammar::Digits(weekday, 7);
+        if (!w || (static_cast<unsigned>(*w) != iso && !(*w == 0 && iso == 7))) return false;
+    }
+    if (!dayOfYear.empty()) {
+        const auto d = plat::grammar::Digits(dayOfYear, 366);
+        const std::chrono::sys_days first{std::chrono::year_month_day{ymd.year(), std::chrono::January, std::chrono::day{1}}};
+        if (!d || *d != (std::chrono::sys_days{ymd} - first).count() + 1) return false;
+    }
+    return true;
+}
+
+std::size_t F25Reader::lackedField(const F25Value& v) const {
+    for (const std::uint8_t f : v.fields)
+        if (f != 0 && !given(f)) return f;
+    return 0;
+}
+
+bool F25Reader::computedFrom(ReadAs read) {
+    switch (read) {
+    case ReadAs::Number:
+    case ReadAs::Gain:
+    case ReadAs::Diameter:
+    case ReadAs::UnitCode:
+    case ReadAs::Positions:
+    case ReadAs::SampleCount:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void F25Reader::warnLacking(const F25RecordRule& rule, std::string_view what) {
+    warn("line " + std::to_string(CurrentLine) + ": " + rule.name + rd::ShownRecord(CurrentRecord) + " holds " +
+         std::to_string(count_) + " fields, without " + std::string(what) + "; written as missing");
+}
+
+// A date, a time or the temperature sensors a record cut short lacks a field of: written as
+// missing, with a warning naming the line (the temperatures' own warning names it where a
+// test location takes them).
+bool F25Reader::lackedValue(const F25RecordRule& rule, const F25Value& v, F25Given& given, std::size_t lacking) {
+    if (v.read == ReadAs::TemperatureSensors) {
+        if (!CurrentTestLocation) {
+            std::size_t i = 0;
+            while (i + 1 < std::size(v.fields) && v.fields[i] != lacking) ++i;
+            warnLacking(rule, named(v.names[i], lacking));
+        }
+        given.second = std::string();
+        given.ownSecond = true;
+        return true;
+    }
+    std::size_t count = 0;
+    while (count < std::size(v.fields) && v.fields[count] != 0) ++count;
+    warnLacking(rule, named(v.names[0], v.fields, count));
+    given.first.clear();
+    return true;
+}
+
+// A value of a record whose values are shifted: missing (the record's one warning names it).
+bool F25Reader::shiftedValue(const F25Value& v, F25Given& given) {
+    // A list keeps its places, each empty, as a value of it written as missing does.
+    given.first.clear();
+    if (v.read == ReadAs::Carried || v.read == ReadAs::Temperatures) {
+        for (std::size_t i = 1; i < std::size(v.fields) && v.fields[i] != 0; ++i) given.first += ", ";
+        given.first += v.after;
+    }
+    if (v.read == ReadAs::Positions || v.read == ReadAs::TemperatureSensors) {
+        given.second = std::string();
+        given.ownSecond = true;
+    }
+    return true;
 }
 
 // Sensor records hold the fields of their layout in the record table: record number,
@@ -938,19 +1108,29 @@ void F25Reader::checkLayout(const F25RecordRule& rule, double record) {
 void F25Reader::SensorRecordsFit(const std::string& path) const {
     constexpr std::size_t layout = sensorLayout();
     if (SensorShapes.empty()) return;
-    if (SensorShapes.size() == 1 && SensorShapes.begin()->first <= layout) return;
+    // Records all of one count are the file's shape (a record longer than FWD software
+    // writes it named in a warning as it was read).
+    if (SensorShapes.size() == 1) return;
+    // The file's own shape is that of most of its sensor records (on a tie, the table's);
+    // the refusal names the first record of another count.
+    std::size_t own = layout;
+    for (const auto& [count, shape] : SensorShapes) {
+        const auto ownShape = SensorShapes.find(own);
+        const std::size_t ownRecords = ownShape == SensorShapes.end() ? 0 : ownShape->second.records;
+        if (shape.records > ownRecords) own = count;
+    }
     const SensorShape* odd = nullptr;
     std::size_t oddCount = 0;
     for (const auto& [count, shape] : SensorShapes)
-        if (count != layout && (!odd || shape.firstLine < odd->firstLine)) {
+        if (count != own && (!odd || shape.firstLine < odd->firstLine)) {
             odd = &shape;
             oddCount = count;
         }
-    const bool others = SensorShapes.count(layout) > 0;
+    const bool others = SensorShapes.count(own) > 0;
     throw ConversionError(
         path, "line " + std::to_string(odd->firstLine) + ": the sensor record" + odd->firstRecord + " holds " +
                   std::to_string(oddCount) +
-                  (others ? " fields where the file's other sensor records hold " + std::to_string(layout)
+                  (others ? " fields where the file's other sensor records hold " + std::to_string(own)
                           : " fields where a sensor record holds " + std::to_string(layout) +
                                 " (its record number, serial, a field, gain and factor)") +
                   "; a decimal comma or an item too many or too few would give a sensor another one's gain" +

@@ -31,6 +31,9 @@ inline constexpr std::int16_t kF25MaxSensors = kF25MaxFields - 2;
 struct F25RecordRule;
 struct F25Value;
 struct F25Given;
+namespace f25table {
+enum class ReadAs : std::uint8_t;
+}
 
 class F25Reader : public ConverterReader {
 public:
@@ -44,9 +47,11 @@ public:
     // state.Warnings; a text stands as written. A line with more than 40 fields, a line
     // that is no record of the format and holds a digit (its record number not one number,
     // or one from 5000 to 7999 that no record has), a record that does not fit (a drop, a
-    // time-history sample, any record beyond its layout, a configuration record given
-    // twice, position records whose sensor count is not the sensor records'), a counter
-    // that passes 32767 and a file that cannot be read throw. A line of words only is passed
+    // time-history sample, a record cut short of a value the calibration computes from, a
+    // configuration record given twice, position records whose sensor count is not the
+    // sensor records'), a counter that passes 32767 and a file that cannot be read throw. A
+    // record cut short of a carried value, a record whose carried values are shifted, and the
+    // file's first record longer than FWD software writes it give a line in state.Warnings. A line of words only is passed
     // over with a line in state.Warnings, and so is a line before the first test location
     // numbered as a record (four digits) outside 5000 to 7999; a file that passed one over
     // throws where it then lacks a record the calibration computes from (NeededRecordsGiven)
@@ -137,11 +142,28 @@ private:
     void recordSeen();
     // Field i of the line without the blanks and tabs around it (empty past the last).
     std::string_view field(std::size_t i) const;
+    // Whether the line gives field i (a comma ending it gives the field after it, empty).
+    bool given(std::size_t i) const;
+    // A warning naming the file (held until the file shows a record of the format).
+    void warn(std::string text);
+    // The record's values are shifted (F25RecordRule::kinds): each is written as missing.
+    bool isShifted(const F25RecordRule& rule) const;
+    bool sameDayAfter() const;
+    bool shiftedValue(const F25Value& value, F25Given& given);
+    // The first field of `value` the line does not give, 0 where it gives them all.
+    std::size_t lackedField(const F25Value& value) const;
+    static bool computedFrom(f25table::ReadAs read);
+    bool lackedValue(const F25RecordRule& rule, const F25Value& value, F25Given& given, std::size_t lacking);
+    // The warning of a carried value a record cut short lacks.
+    void warnLacking(const F25RecordRule& rule, std::string_view what);
     rd::FieldPlace place() const { return rd::FieldPlace{state_, path_, CurrentLine}; }
 
     // The fields of the line being read, views of its text (1 to the line's count).
     std::string_view views_[kF25MaxFields + 1];
     std::size_t count_ = 0;  // the fields of the line being read
+    bool endComma_ = false;    // the line ends with a comma
+    bool shifted_ = false;     // the record being applied is shifted
+    bool longerNamed_ = false; // a record longer than its shape was named in a warning
     // The station record being applied opens the file's first test location.
     bool firstLocation_ = false;
     // The first line, before the file showed a record of the format, whose record number

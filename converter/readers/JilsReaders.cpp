@@ -105,7 +105,8 @@ std::size_t datFieldCount(std::string_view line, std::string_view& first) {
 
 }  // namespace
 
-bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& path, long long& declaredCount) const {
+bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& path, long long& declaredCount,
+                                   std::size_t& declaredLine) const {
     // The layout is judged with the file's own sensor count (its first "Sensors:" line), so
     // that a file reads the same whatever was converted before it; only a file that names no
     // count is judged with the count in force.
@@ -119,6 +120,7 @@ bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& pa
             if (count > 0 && rd::IsKeyword(first, "Sensors:")) {
                 sensors = static_cast<long long>(count) - 1;
                 declared = true;
+                declaredLine = cursor.number();
                 break;
             }
         }
@@ -162,7 +164,10 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
 
     if (bytes.empty()) throw ConversionError(path, "the file is empty");
     long long declared = -1;
-    ExtendedLayout = extendedLayout(bytes, path, declared);
+    SensorsLine = 0;
+    DropFitted = false;
+    Bytes = bytes;
+    ExtendedLayout = extendedLayout(bytes, path, declared, SensorsLine);
     // A file that names its sensors reads every drop with its own count, never with one a
     // file converted before it left.
     if (declared >= 0) NumSensors = static_cast<std::int16_t>(declared);
@@ -265,22 +270,25 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
         }
         Set(pddx, kDevInfo, "SensorSerialNumbers", std::move(list));
     } else if (rd::IsKeyword(key, "Location:")) {
-        Set(pddx, kLocId, "SiteName", rd::AsWritten(plat::TrimSpaces(f[2])));
+        Set(pddx, kLocId, "SiteName", text(f, "the site"));
     } else if (rd::IsKeyword(key, "Temp:")) {
-        // The air temperature is only carried along: one that is no number is written as missing.
-        AirTemperature = rd::CarriedNumber(place(), f[2], "the air temperature");
+        // The air temperature is only carried along: one that is no number, or none (the line
+        // cut before it), is written as missing.
+        AirTemperature = f.count() < 2 ? rd::CarriedNotGiven(place(), "the air temperature")
+                                       : rd::CarriedNumber(place(), f[2], "the air temperature");
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", ExtendedLayout ? "2" : "1");
         Set(pddx, kDevConfig, "TemperatureSensorUse", ExtendedLayout ? "air, surface" : "air");
     } else if (rd::IsKeyword(key, "Operator:")) {
-        Set(pddx, kOpsInfo, "OperatorName", rd::AsWritten(plat::TrimSpaces(f[2])));
+        Set(pddx, kOpsInfo, "OperatorName", text(f, "the operator"));
     } else if (rd::IsKeyword(key, "Comments:") || rd::IsKeyword(key, "Note:")) {
     } else if (rd::IsKeyword(key, "Drop")) {
         // "Drop Sequence Completed Time: hh:mm": a time only carried along.
         const std::string_view written = plat::TrimSpaces(f[5]);
         std::optional<std::string> time = jils::TimeText(written);
-        const std::string t = rd::CarriedOrMissing(place(), time.has_value() || written.empty(),
-                                                   time ? std::move(*time) : std::string(), "the completion time",
-                                                   written, gr::kNotATime);
+        const std::string t = written.empty()
+                                  ? rd::CarriedNotGiven(place(), "the completion time")
+                                  : rd::CarriedOrMissing(place(), time.has_value(), time ? std::move(*time) : std::string(),
+                                                         "the completion time", written, gr::kNotATime);
         Set(pddx, kOpsInfo, "EndTime", t);
         // Before the first drop line there is no test location to give the time to.
         if (LocationOpened) CurrentTestLocation->MutableElements()["TestTime"].setValue(t);
@@ -314,30 +322,57 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
     recordSeen();
 }
 
+std::string JilsDatReader::text(const FieldArray& f, std::string_view what) const {
+    // A keyword alone (its line cut before the text) gives none: written as missing, said.
+    if (f.count() < 2) return rd::CarriedNotGiven(place(), what);
+    return rd::AsWritten(plat::TrimSpaces(f[2]));
+}
+
 void JilsDatReader::dateTime(FieldArray& f, calibdata::PDDXFile& pddx) {
-    // A day, minute or second written with a blank for its leading zero splits its field.
-    if (!f[4].empty()) {
-        if (endsWith(plat::TrimSpaces(f[2]), '/')) {
-            f.at(2) = std::string(plat::TrimSpaces(f[2])) + "0" + std::string(plat::TrimSpaces(f[3]));
-            shiftLeft(f, 3);
-        }
-        for (int pass = 0; pass < 2; ++pass) {
-            if (endsWith(plat::TrimSpaces(f[3]), ':')) {
-                f.at(3) = std::string(plat::TrimSpaces(f[3])) + "0" + std::string(plat::TrimSpaces(f[4]));
-                shiftLeft(f, 4);
-            }
+    // A day, minute or second written with a blank for its leading zero splits its field. A
+    // part whose field is cut away is not joined: its date or time is then none. (A date
+    // ending in "/" is never whole: it is joined also where the line's time is cut away.)
+    if (endsWith(plat::TrimSpaces(f[2]), '/') && !plat::TrimSpaces(f[3]).empty()) {
+        f.at(2) = std::string(plat::TrimSpaces(f[2])) + "0" + std::string(plat::TrimSpaces(f[3]));
+        shiftLeft(f, 3);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        if (endsWith(plat::TrimSpaces(f[3]), ':') && !plat::TrimSpaces(f[4]).empty()) {
+            f.at(3) = std::string(plat::TrimSpaces(f[3])) + "0" + std::string(plat::TrimSpaces(f[4]));
+            shiftLeft(f, 4);
         }
     }
     // The date and the time are only carried along: a date that is no calendar date or a
     // time that is no clock time is written as missing (one not given is none).
     const std::string_view dateText = plat::TrimSpaces(f[2]), timeText = plat::TrimSpaces(f[3]);
     std::optional<std::string> date = jils::DateText(dateText), time = jils::TimeText(timeText);
+    // A line cut before its date or time gives none: written as missing, said.
     Set(pddx, kOpsInfo, "StartDate",
-        rd::CarriedOrMissing(place(), date.has_value() || dateText.empty(), date ? std::move(*date) : std::string(),
-                             "the start date", dateText, gr::kNotADate));
+        dateText.empty() ? rd::CarriedNotGiven(place(), "the start date")
+                         : rd::CarriedOrMissing(place(), date.has_value(), date ? std::move(*date) : std::string(),
+                                                "the start date", dateText, gr::kNotADate));
     Set(pddx, kOpsInfo, "StartTime",
-        rd::CarriedOrMissing(place(), time.has_value() || timeText.empty(), time ? std::move(*time) : std::string(),
-                             "the start time", timeText, gr::kNotATime));
+        timeText.empty() ? rd::CarriedNotGiven(place(), "the start time")
+                         : rd::CarriedOrMissing(place(), time.has_value(), time ? std::move(*time) : std::string(),
+                                                "the start time", timeText, gr::kNotATime));
+}
+
+void JilsDatReader::requireCountFitsADrop(std::size_t needed, std::size_t items) const {
+    // The first drop line that does not fit: the count is the fault when no drop line of the
+    // file fits it; else this line is, and is refused as it is.
+    rd::LineCursor cursor(Bytes.substr(static_cast<std::size_t>(CurrentRecord.data() - Bytes.data())), false);
+    std::string_view line, first;
+    while (cursor.next(line)) {
+        const std::size_t count = datFieldCount(line, first);
+        if (count == 0 || !gr::IsNumber(first)) continue;
+        if (datFieldCount(rd::WithoutEndComma(line), first) == needed) return;
+    }
+    throw ConversionError(Path, "line " + std::to_string(SensorsLine) + ": the \"Sensors:\" line names " +
+                                    std::to_string(NumSensors) + " sensors, but no drop line holds the " +
+                                    std::to_string(needed) + " items they ask for (the first, line " +
+                                    std::to_string(CurrentLine) + ", holds " + std::to_string(items) +
+                                    "): a serial number cut away or one too many would read every drop's "
+                                    "deflections and temperature from other items");
 }
 
 void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx) {
@@ -353,9 +388,18 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
     // many would put a value on another sensor.
     {
         const std::size_t sensors = n > 0 ? static_cast<std::size_t>(n) : 0;
-        // The surface temperature after the deflections may be missing (the location keeps
-        // an empty one); whether it is there is the same in every drop line of the file.
-        Shape.take(CurrentLine, CurrentRecord, f.count(), ExtendedLayout ? sensors + 5 : sensors + 1, n > 0 ? n : 0);
+        // A file that names its sensors gives every drop of the extended layout its surface
+        // temperature after the deflections, and the drops hold the count the "Sensors:"
+        // line gives: one serial number cut away or one too many would otherwise read the
+        // deflections and the temperature from other items. Without the line (the count in
+        // force) the temperature may be missing; whether it is there is the same in every
+        // drop line of the file.
+        const bool named = SensorsLine != 0;
+        const std::size_t temperature = ExtendedLayout && named ? 1 : 0;
+        const std::size_t needed = (ExtendedLayout ? sensors + 5 : sensors + 1) + temperature;
+        if (named && f.count() == needed) DropFitted = true;
+        else if (named && !DropFitted) requireCountFitsADrop(needed, f.count());
+        Shape.take(CurrentLine, CurrentRecord, f.count(), needed, n > 0 ? n : 0, temperature);
     }
 
     // The location number decides which drops share a test location: one whole number in

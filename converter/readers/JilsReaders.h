@@ -50,6 +50,12 @@ public:
     std::int16_t NumSensors = 0;
     // The sensor count of the file's own "Sensors:" line once read, else -1.
     std::int16_t FileSensors = -1;
+    // The line of the file's first "Sensors:" line, whose length gives the sensor count (0:
+    // none, the count is the one in force); whether a drop line has fitted that count yet;
+    // the text whose lines after the current one are looked at when the first drop does not.
+    std::size_t SensorsLine = 0;
+    bool DropFitted = false;
+    std::string_view Bytes;
     // Where a value only carried along that is garbled is said (a line read alone, with
     // neither, refuses it instead).
     ConverterRunState* State = nullptr;
@@ -73,8 +79,15 @@ private:
     void recordSeen();
     // Whether the drop lines have the extended layout; `declared` receives the count of the
     // file's first "Sensors:" line, or -1 when it has none.
-    bool extendedLayout(std::string_view bytes, const std::string& path, long long& declared) const;
+    bool extendedLayout(std::string_view bytes, const std::string& path, long long& declared,
+                        std::size_t& declaredLine) const;
+    // Refuses the file naming its "Sensors:" line when no drop line holds the items the
+    // count it gives asks for (`needed`): the line is cut short or one serial longer.
+    void requireCountFitsADrop(std::size_t needed, std::size_t items) const;
     void dateTime(FieldArray& f, calibdata::PDDXFile& pddx);
+    // Field 2 of a "Location:" or "Operator:" line, a text, as written (written as missing,
+    // said, when the line is its keyword alone).
+    std::string text(const FieldArray& f, std::string_view what) const;
     void drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx);
 };
 

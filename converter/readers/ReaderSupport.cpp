@@ -259,6 +259,15 @@ std::string CarriedOrMissing(const FieldPlace& place, bool ok, std::string value
     return {};
 }
 
+std::string CarriedNotGiven(const FieldPlace& place, std::string_view what) {
+    std::string fault(what);
+    fault += " is not given";
+    if (!place.state || !place.path) throw LineError(fault);
+    place.state->Warnings.push_back(*place.path + ": line " + std::to_string(place.line) + ": " + fault +
+                                    "; written as missing");
+    return {};
+}
+
 std::string CarriedNumber(const FieldPlace& place, std::string_view text, std::string_view what) {
     std::string_view item = text;
     const bool ok = TrimPlainItem(item);

@@ -276,6 +276,10 @@ std::string CarriedDate(const FieldPlace& place, std::string_view year, std::str
                         std::string_view day, std::string_view what, std::string_view found);
 // A text stands as written.
 inline std::string AsWritten(std::string_view text) { return std::string(text); }
+// A value only carried along, or a text, whose field the line does not hold (a line cut short
+// before it): written as missing, with one warning "<path>: line N: <what> is not given;
+// written as missing" (LineError with the same words when the place has no run state).
+std::string CarriedNotGiven(const FieldPlace& place, std::string_view what);
 
 // ---- Fixed columns ----
 // On a fixed-column line that holds a value the calibration computes from, a character put in

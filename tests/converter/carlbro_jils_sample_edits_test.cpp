@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -137,6 +138,142 @@ TEST_P(LineKinds, AGarbledLineIsRefusedNamingItOrSaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySample, LineKinds, ::testing::ValuesIn(kSamples), sampleName);
+
+// Each line of a sample with its last field cut away, or with one field more at its end (a
+// number, and a word), as a cut copy or another version of the device writes it: refused
+// naming the line, or converted with every value the calibration computes from as the plain
+// file gives it and any other value as given or changed only with a warning naming the line.
+// A count the format takes from a line's length (a Carl Bro export's radial offsets, a JILS
+// file's sensors) that no longer fits the drops is one such refusal.
+char separatorOf(int code) {
+    switch (code) {
+    case 3:
+    case 4: return '\t';
+    case 6: return ' ';
+    default: return ',';
+    }
+}
+
+// `line` with its last field (after the last separator, blanks at its end aside) cut away,
+// separator included; nothing when the line holds one field only.
+std::optional<std::string> lastFieldCut(const std::string& line, char separator) {
+    std::size_t end = line.size();
+    while (end > 0 && line[end - 1] == ' ') --end;
+    if (separator == ' ') {
+        std::size_t at = end;
+        while (at > 0 && line[at - 1] != ' ') --at;
+        std::size_t before = at;
+        while (before > 0 && line[before - 1] == ' ') --before;
+        if (before == 0) return std::nullopt;
+        return line.substr(0, before);
+    }
+    const std::size_t at = line.rfind(separator, end == 0 ? 0 : end - 1);
+    if (at == std::string::npos) return std::nullopt;
+    return line.substr(0, at);
+}
+
+class FieldEdits : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(FieldEdits, ALineCutOrLongerIsRefusedNamingItOrSaid) {
+    const Sample& s = GetParam();
+    const std::string text = convtest::SampleFile(s.file);
+    const Outcome plain = read(s.code, text);
+    ASSERT_TRUE(plain.written) << plain.error;
+    std::vector<std::string> lines = SplitLines(text);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    const char sep = separatorOf(s.code);
+    std::size_t edited = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        std::vector<std::pair<std::string, std::string>> edits;
+        if (const std::optional<std::string> cut = lastFieldCut(line, sep)) edits.emplace_back("last field cut", *cut);
+        const std::string end = line.substr(0, line.find_last_not_of(' ') + 1);
+        edits.emplace_back("a number added", end + sep + "7");
+        edits.emplace_back("a word added", end + sep + "x");
+        for (const auto& [edit, to] : edits) {
+            std::vector<std::string> variant = lines;
+            variant[i] = to;
+            ++edited;
+            const Outcome r = read(s.code, JoinLines(variant));
+            // The JILS DAT's first line is the device's name, whole: it is the edited line.
+            const bool nameOnly = s.code == 6 && i == 0 && r.written && r.warnings.empty() &&
+                                  r.output.find("DeviceDesignationName = " + to.substr(to.find_first_not_of(' '))) !=
+                                      std::string::npos;
+            const std::string fault = nameOnly ? std::string() : judge(plain, r, i + 1);
+            EXPECT_EQ(fault, "") << s.file << " line " << i + 1 << ", " << edit << ": \"" << to << "\"";
+        }
+    }
+    EXPECT_GT(edited, 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySample, FieldEdits, ::testing::ValuesIn(kSamples), sampleName);
+
+// The cuts and added fields of the property above whose fault was a value lost, changed or
+// shifted without a word, each with the refusal or warning it now gives.
+struct SampleEdit {
+    int code;
+    const char* file;
+    FieldEdit edit;
+};
+void PrintTo(const SampleEdit& e, std::ostream* os) { *os << e.edit.name; }
+std::string sampleEditName(const ::testing::TestParamInfo<SampleEdit>& info) { return info.param.edit.name; }
+
+class CountFromARowsLength : public ::testing::TestWithParam<SampleEdit> {};
+TEST_P(CountFromARowsLength, MustFitTheDropsOrTheRowIsRefused) {
+    ExpectRefusedNamingTheLine(GetParam().code, convtest::SampleFile(GetParam().file), GetParam().edit);
+}
+INSTANTIATE_TEST_SUITE_P(
+    CarlBroAndJils, CountFromARowsLength,
+    ::testing::Values(
+        SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsOneShort", 11, "\t300", "", "the radial offsets row gives 2 sensors, but "
+                                       "the column heading on line 19 holds 8 columns, of which 2 temperatures"}},
+        SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsOneMore", 11, "\t300", "\t300\t400", "gives 4 sensors"}},
+        SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsNone", 11, "\t0\t200\t300", "", "holds no offset"}},
+        // The column heading itself a column short or longer: the rows, which hold the
+        // offsets' columns, name it.
+        SampleEdit{3, "CarlBro1.FWD", {"HeadingAColumnShort", 19, "\tSurface", "", "the column heading holds 7 columns, but "
+                                       "no drop row under it holds as many (the first, line 21, holds 8)"}},
+        SampleEdit{3, "CarlBro1.FWD", {"HeadingAColumnLonger", 19, "\tSurface", "\tSurface\tx", "holds 9 columns, but no "
+                                       "drop row under it holds as many"}},
+        SampleEdit{6, "Jils1.DAT", {"JilsSensorsOneShort", 5, " 5678", "", "the \"Sensors:\" line names 2 sensors, but no "
+                                    "drop line holds the 8 items they ask for (the first, line 7, holds 9)"}},
+        SampleEdit{6, "Jils1.DAT", {"JilsSensorsOneMore", 5, " 5678", " 5678 9012", "names 4 sensors, but no drop line holds "
+                                    "the 10 items"}}),
+    sampleEditName);
+
+class ACutCarriedValue : public ::testing::TestWithParam<SampleEdit> {};
+TEST_P(ACutCarriedValue, IsWrittenAsMissingWithAWarning) {
+    ExpectWrittenAsMissing(GetParam().code, convtest::SampleFile(GetParam().file), GetParam().edit);
+}
+INSTANTIATE_TEST_SUITE_P(
+    CarlBroAndJils, ACutCarriedValue,
+    ::testing::Values(
+        SampleEdit{3, "CarlBro1.FWD", {"Chainage", 13, "\t0,150", "", "the chainage (field 2) is not given; written as missing",
+                                       {{T1, "TestLocation", ", 0, 0"}}}},
+        SampleEdit{3, "CarlBro1.FWD", {"ClientsName", 4, "\t City Works ", "",
+                                       "the name of the client (field 2) is not given; written as missing",
+                                       {{OPS, "OperatorName", ""}}}},
+        SampleEdit{3, "CarlBro1.FWD", {"Lane", 27, "\t2", "", "the lane (field 2) is not given; written as missing",
+                                       {{T2, "TestLane", ""}}}},
+        SampleEdit{4, "CB7.TXT", {"CarlBroCustomer", 1, "\tDK-8012", "", "the customer (field 2) is not given; written as missing",
+                                  {{DI, "DeviceSerialNumber", ""}}}},
+        SampleEdit{4, "CB7.TXT", {"CarlBroGeophonesSerial", 3, "\tA11", "",
+                                  "the serial number of geophone 1 (field 2) is not given; written as missing",
+                                  {{DI, "SensorSerialNumbers", ", A12, A13,x"}}}},
+        SampleEdit{4, "CB7.TXT", {"CarlBroCalibrationDate", 5, "\t05/11/98", "",
+                                  "the calibration date is not given; written as missing",
+                                  {{CAL, "SensorDynamicCalibrationDate", ""}}}},
+        SampleEdit{6, "Jils1.DAT", {"JilsSeconds", 2, " 7: 2", " 7:", "the start time \"9:07:\" is not a time of day; "
+                                    "written as missing", {{OPS, "StartTime", ""}}}},
+        SampleEdit{6, "Jils1.DAT", {"JilsTime", 2, " 9: 7: 2", "", "the start time is not given; written as missing",
+                                    {{OPS, "StartTime", ""}}}},
+        SampleEdit{6, "Jils1.DAT", {"JilsAirTemperature", 6, " 72", "", "the air temperature is not given; written as missing",
+                                    {{T1, "TestTemperatures", ", 76"}, {T2, "TestTemperatures", ", 77"}}}},
+        SampleEdit{6, "Jils1.DAT", {"JilsCompletionTime", 12, " 10:55", "",
+                                    "the completion time is not given; written as missing",
+                                    {{OPS, "EndTime", ""}, {T2, "TestTime", ""}}}}),
+    sampleEditName);
 
 // One value of a sample and the line that holds it; each edit of its kind in turn.
 struct Value {

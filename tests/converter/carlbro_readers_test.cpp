@@ -142,7 +142,7 @@ const ErrorCase kCarlBroErrorsFilesCases[] = {
         ErrorCase{"AHeadingWithoutTheColumnsOfItsSensors", kCarlbroFwd, kHeader + kLocation + "Drop|D1|D2|Load\n", 0,
                   "line 6: the column heading holds 4 columns, but the drop number, the deflections of its 2 sensors, "
                   "the column before the load and the load are 5"},
-        ErrorCase{"IniCustomerWithoutValue", kCarlbroIni, "Customer\n", 0, "line 1: the \"Customer\" line has no value"},
+        ErrorCase{"IniCustomerWithoutValue", kCarlbroIni, "Customer\n", 0, "line 1: the customer (field 2) is not given"},
         ErrorCase{"IniSlopeWithoutValue", kCarlbroIni, "Slope  \n", 0, "line 1: the \"Slope\" line has no value"},
         ErrorCase{"IniGeophoneNotANumber", kCarlbroIni, "Geophone nr.|one\n", 0, "line 1: the geophone number \"one\""},
         ErrorCase{"IniFirstGeophoneDateInvalid", kCarlbroIni, "Geophone nr.|1\n[dd/mm/yy]|31/02/09\n", 0,
@@ -305,6 +305,8 @@ TEST(CarlBroDates, CalibrationDatesByTheOrderOfTheLabel) {
         {"29/02/2000", "29-Feb-2000"}, {" 24/03/2009 ", "24-Mar-2009"}, {"24.03.2009", "24-Mar-2009"},
         // Blanks around a part, as a device pads its day and month.
         {"24 / 03 / 2009", "24-Mar-2009"}, {" 4/ 3/2009", "04-Mar-2009"},
+        // Compact, day first as the label says: never 3 May.
+        {"050398", "05-Mar-1998"}, {"05031998", "05-Mar-1998"}, {"311298", "31-Dec-1998"},
     };
     for (const auto& [value, date] : cases) {
         ConverterRunState state;

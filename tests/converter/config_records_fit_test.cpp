@@ -100,11 +100,12 @@ const ConfigCase kConfigRecordFitFilesCases[] = {
         ConfigCase{"F25LoadCellGainWithADecimalComma", 1, "WarmUp.F25", "0,1.0013,1", "0,1,0013,1", 7,
                    "the load cell record \"5200,\"LC-7001\",0,1,0013,1\": its calibration factor \"0013\" is no gain"},
         ConfigCase{"F25SensorGainLessThanOneWithADecimalComma", 1, "WarmUp.F25", "0,0.9987,1", "0,0,9987,1", 9,
-                   "its calibration factor \"9987\" is no gain"},
+                   "its gain \"0\" is no gain or factor: these lie near 1"},
         ConfigCase{"F25SensorFactorWithADecimalComma", 1, "WarmUp.F25", "0,1.0056,1\r\n", "0,1.0056,1,0\r\n", 12,
                    "the sensor record \"5205,\"GP-4105\",0,1.0056,1,0\" holds 6 fields where the file's other sensor "
                    "records hold 5"},
-        ConfigCase{"F25SensorGainWithOneDecimalAfterAComma", 1, "WarmUp.F25", "0,0.9968,1", "0,1,5,1", 13, kSensorShape},
+        ConfigCase{"F25SensorGainWithOneDecimalAfterAComma", 1, "WarmUp.F25", "0,0.9968,1", "0,1,5,1", 13,
+                   "its calibration factor \"5\" is no gain or factor: these lie near 1"},
         ConfigCase{"F25SensorGainThatIsNoNumber", 1, "WarmUp.F25", "0,0.9912,1", "0,0.99;12,1", 11,
                    "its gain \"0.99;12\" is not one number"},
         ConfigCase{"F25LoadCellWithMoreFieldsConverts", 1, "WarmUp.F25", "0,1.0013,1\r\n", "0,1.0013,1,0,0\r\n",
@@ -134,12 +135,14 @@ const ConfigCase kConfigRecordFitFilesCases[] = {
         // F25: a record holds the fields of one of its layouts (the load cell record 5 or
         // 7), and gives them once.
         ConfigCase{"F25LoadCellGainWithOneDecimalAfterAComma", 1, "WarmUp.F25", "0,1.0013,1\r\n", "0,1,5,1\r\n", 7,
-                   "the load cell record \"5200,\"LC-7001\",0,1,5,1\" holds 6 fields, but a load cell record holds 5"},
+                   "the load cell record \"5200,\"LC-7001\",0,1,5,1\": its calibration factor \"5\" is no gain or factor"},
         ConfigCase{"F25LoadCellFactorWithADecimalComma", 1, "WarmUp.F25", "0,1.0013,1\r\n", "0,1.0013,1,0013\r\n", 7,
-                   "the load cell record \"5200,\"LC-7001\",0,1.0013,1,0013\" holds 6 fields"},
+                   "the load cell record \"5200,\"LC-7001\",0,1.0013,1,0013\": its calibration factor \"1\" is followed by "
+                   "\"0013\""},
         ConfigCase{"FieldF25LoadCellGainWithOneDecimalAfterAComma", 1, "FieldF25.F25", "\"9410\",  , 1.003, 1.000",
                    "\"149\",2,1,5, 90.5, -1.89, 1.666", 10,
-                   "the load cell record \"5200,\"149\",2,1,5, 90.5, -1.89, 1.666\" holds 8 fields"},
+                   "the load cell record \"5200,\"149\",2,1,5, 90.5, -1.89, 1.666\": its calibration factor \"5\" is no "
+                   "gain"},
         ConfigCase{"FieldF25LoadCellOfTheFieldLayoutConverts", 1, "FieldF25.F25", "\"9410\",  , 1.003, 1.000",
                    "\"149\",2,1.5, 90.5, -1.89, 1.666", kConverts,
                    "LoadCellCalibrationFactor = 90.5\r\nLoadCellCalibrationCenterGain = 1.5\r\n"},
@@ -245,8 +248,8 @@ TEST(ConfigRecordFitF25, EverySensorRecordWithOneFieldTooManyIsRefused) {
     const fs::path output = velkorn::OutputFileNameFor(input.string());
     const ConfigOutcome r = convertFile(input, 1);
     EXPECT_FALSE(r.written);
-    EXPECT_EQ(r.error.rfind(input.string() + ": line 8: the sensor record \"5201,\"GP-4101\",0,1,5,1\" holds 6 fields "
-                                              "where a sensor record holds 5",
+    EXPECT_EQ(r.error.rfind(input.string() + ": line 8: the sensor record \"5201,\"GP-4101\",0,1,5,1\": its calibration "
+                                              "factor \"5\" is no gain or factor",
                             0),
               0u)
         << r.error;

@@ -336,8 +336,8 @@ TEST_F(ConverterWindow, AFileOpenedWithAValueWrittenAsMissingSaysWhich) {
     ASSERT_NE(review, nullptr);
     ASSERT_EQ(fakes.box.asked.size(), 1u);
     EXPECT_EQ(fakes.box.asked[0].text,
-              path("run.DAT") + " was converted. Values only carried along that could not be read were written as "
-                                "missing:\r\n     line 6: the air temperature \"7\\x01\" is not one number; written as missing");
+              path("run.DAT") + " was converted, with warnings (a value only carried along that could not be read "
+                                "written as missing, or a line the format does not read passed over):\r\n     line 6: the air temperature \"7\\x01\" is not one number; written as missing");
     EXPECT_EQ(fakes.box.asked[0].icon, plat::vbExclamation);
     EXPECT_EQ(review->PDDXDataSet()->Sections()["Test Location 1"].Elements()["TestTemperatures"].Value(), ", 76");
     EXPECT_FALSE(main->Dialog()->isVisible());

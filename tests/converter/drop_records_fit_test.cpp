@@ -164,7 +164,7 @@ const MisfitCase kDropRecordFitMakersCases[] = {
                    "\"26,0\" as the deflection of sensor 1 (columns 7-12)"},
         // JILS: fields separated by blanks.
         MisfitCase{"JilsAnItemTooMany", 6, "Jils1.DAT", "8.1 76", "8.1 76 3", 9, kTooMany},
-        MisfitCase{"JilsAnItemMissing", 6, "Jils1.DAT", "8.2 5.9 77", "8.2 77", 11, kTooMany},
+        MisfitCase{"JilsAnItemMissing", 6, "Jils1.DAT", "8.2 5.9 77", "8.2 77", 11, kMissing},
         MisfitCase{"JilsDecimalCommaInTheLoad", 6, "Jils1.DAT", "x 9.1 10.5", "x 9,1 10.5", 7, "the load \"9,1\" is not one number"},
         MisfitCase{"JilsDecimalCommaInADeflection", 6, "Jils1.DAT", "x 9.1 10.5", "x 9.1 10,5", 7,
                    "\"10,5\" as the deflection of sensor 1"},

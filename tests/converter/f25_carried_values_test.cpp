@@ -100,15 +100,20 @@ const CarriedCase kCarriedValuesFieldF25Cases[] = {
                     &garbledSecondTemperatures,
                     {{"NumberOfTemperatureSensors = 3\r\nTemperatureSensorUse = air, surface, mid-depth\r\n", ""},
                      {kCarriedTL2, kCarriedTL2}, {"TestTemperatures = 18.0, 24.0, 21.5", "TestTemperatures = , , 18.0"}},
-                    {"32: the surface temperature (field 4) \"22.17.7\" is not one number; written as missing"}},
+                    {"32: the temperature record \"5303,  ,  18.0,  22.17.7\" holds 4 fields, without the air "
+                     "temperature (field 5); written as missing",
+                     "32: the surface temperature (field 4) \"22.17.7\" is not one number; written as missing"}},
         CarriedCase{"TheFirstStationsTemperatureGarbled",
                     [](const std::string& s) { return carriedEdit(s, "  21.5,  24.0", "  NN00,  24.0"); },
                     {{kCarriedTL1, kCarriedTL1}, {"TestTemperatures = 18.0, 24.0, 21.5", "TestTemperatures = 18.0, 24.0, "}},
                     {"22: the mid-depth temperature (field 3) \"NN00\" is not one number; written as missing"}},
-        CarriedCase{"AShortTemperatureRecordIsReadForWhatItHolds",
+        CarriedCase{"AShortTemperatureRecordIsReadForWhatItHoldsNamingWhatItLacks",
                     [](const std::string& s) { return carriedEdit(s, "  21.5,  24.0,  18.0", "  21.5"); },
                     {{kCarriedTL1, kCarriedTL1}, {"TestTemperatures = 18.0, 24.0, 21.5", "TestTemperatures = , , 21.5"}},
-                    {}},
+                    {"22: the temperature record \"5303,  ,  21.5\" holds 3 fields, without the air temperature (field "
+                     "5); written as missing",
+                     "22: the temperature record \"5303,  ,  21.5\" holds 3 fields, without the surface temperature "
+                     "(field 4); written as missing"}},
         CarriedCase{"AStationTimeGarbled",
                     [](const std::string& s) { return carriedEdit(s, "18, 10, 32", "18, 1O, 32"); },
                     {{kCarriedTL2, kCarriedTL2}, {"TestTime = 10:32:00\r\n", ""}},
@@ -173,6 +178,9 @@ TEST(CarriedValues, TheCommandLineNamesTheLineOnStandardError) {
     std::ostringstream err;
     EXPECT_EQ(velkorn::RunCommandLine(state, input.string() + ",1", tmp.path() / "home", err), 0);
     EXPECT_EQ(err.str(), "Velkorn: warning: " + input.string() +
+                             ": line 32: the temperature record \"5303,  ,  18.0,  22.17.7\" holds 4 fields, without "
+                             "the air temperature (field 5); written as missing\n"
+                             "Velkorn: warning: " + input.string() +
                              ": line 32: the surface temperature (field 4) \"22.17.7\" is not one number; written as "
                              "missing\n");
     const std::string output = plat::readFileBytes(tmp.path() / "FieldF25cvt.DDX");

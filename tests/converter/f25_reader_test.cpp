@@ -83,15 +83,15 @@ const F25Case kF25TestRecordsCases[] = {
                 {{U, "SensorsLocationUnits", "inch"}, {U, "LoadPlateRadiusUnits", "millimeter"}}},
         F25Case{"UnitsLastMatchImperialKeepsInch", "5010,0,,,,,1,,,,,1", 0,
                 {{U, "LoadPlateRadiusUnits", "inch"}, {U, "TemperatureUnits", "Celsius"}}},
-        F25Case{"UnitsFieldsTrimmedAndUnknownCodesIgnored", "5010, 1 ,,,,7,9,,4", 0,
+        F25Case{"UnitsFieldsTrimmedAndUnknownCodesIgnored", "5010, 1 ,,,,7,9,,4,,,9", 0,
                 {{U, "TemperatureUnits", "Fahrenheit"}, {U, "DeflectionUnits", ""},
                  {U, "SensorsLocationUnits", ""}, {U, "TestLocationUnits", "inch, inch ,inch"}}},
-        F25Case{"UnitsCode7", "5010,,,,,,,,7", 0, {{U, "TestLocationUnits", "mile, inch, inch"}}},
-        F25Case{"UnitsLaterRecordReplaces", "5010,,,,,,,,7\n5010,,,,,,,,2", 0,
+        F25Case{"UnitsCode7", "5010,,,,,,,,7,,,9", 0, {{U, "TestLocationUnits", "mile, inch, inch"}}},
+        F25Case{"UnitsLaterRecordReplaces", "5010,,,,,,,,7,,,9\n5010,,,,,,,,2,,,9", 0,
                 {{U, "TestLocationUnits", "meter, meter, millimeter"}}},
-        F25Case{"UnitsCode9", "5010,,,,,,,,9", 0, {{U, "TestLocationUnits", "mile-feet, inch, inch"}}},
-        F25Case{"UnitsCode8", "5010,,,,,,,,8", 0, {{U, "TestLocationUnits", "mile, inch, inch"}}},
-        F25Case{"UnitsCode6", "5010,,,,,,,,6", 0, {{U, "TestLocationUnits", "yard, inch, inch"}}},
+        F25Case{"UnitsCode9", "5010,,,,,,,,9,,,9", 0, {{U, "TestLocationUnits", "mile-feet, inch, inch"}}},
+        F25Case{"UnitsCode8", "5010,,,,,,,,8,,,9", 0, {{U, "TestLocationUnits", "mile, inch, inch"}}},
+        F25Case{"UnitsCode6", "5010,,,,,,,,6,,,9", 0, {{U, "TestLocationUnits", "yard, inch, inch"}}},
         F25Case{"GeometryX", "5020, 150 ,0, 203,305,N0,999", 7,
                 {{DC, "LoadPlateRadius", "150"}, {DC, "NumberOfDeflectionSensors", "3"},
                  {DC, "DeflectionSensorXAxisDistances", "0, 203, 305"}},
@@ -119,9 +119,9 @@ const F25Case kF25TestRecordsCases[] = {
                  {CAL, "LoadCellCalibrationFactor", "0.998"}, {DI, "SensorSerialNumbers", "S1, S2, S3"},
                  {CAL, "SensorCalibrationCenterGain", "1.01, 1.02, 1.03"},
                  {CAL, "SensorReferenceCalibrationFactor", "0.99, 0.98, 0.97"}}},
-        F25Case{"SensorNAStartsNothing", "5201,S1,x,1,2\n5201,\"NA\",x,3,4\n5202,\"NA\",x,5,6", 0,
+        F25Case{"SensorNAStartsNothing", "5201,S1,x,1,1.2\n5201,\"NA\",x,3,4\n5202,\"NA\",x,5,6", 0,
                 {{DI, "SensorSerialNumbers", "S1"}, {CAL, "SensorCalibrationCenterGain", "1"},
-                 {CAL, "SensorReferenceCalibrationFactor", "2"}}},
+                 {CAL, "SensorReferenceCalibrationFactor", "1.2"}}},
         F25Case{"SerialAndModel", "5002,x,\"8002-123-A\"", 0,
                 {{DI, "DeviceSerialNumber", "8002-123-A"}, {DI, "DeviceModelNumber", "8002"}}},
         F25Case{"SerialWithoutDashKeepsTheModel", "5002,x,\"8002-1\"\n5002,x,\"9000\"", 0,
@@ -232,8 +232,11 @@ const RefusalCase kF25RefusalCases[] = {
      "the sample count (field 17) \"x\" is not a whole number"},
     {"AHistoryBlockWhoseSampleCountIsGarbled", kStations + "1,700,5\n5185,,,,,,,,,,,,,,,,6O\n9,1,2\n9,2,3", 4,
      "the sample count (field 17) \"6O\" is not a whole number"},
-    {"AHistoryBlockWhoseSampleCountIsLeftOut", kStations + "1,700,5\n5185,,,\n9,1,2", 4,
+    {"AHistoryBlockWhoseSampleCountIsLeftOut", kStations + "1,700,5\n5185,,,,,,,,,,,,,,,,,\n9,1,2", 4,
      "the sample count (field 17) \"\" is not a whole number"},
+    {"AHistoryBlockCutBeforeItsSampleCount", kStations + "1,700,5\n5185,,,\n9,1,2", 4,
+     "the drop-history record \"5185,,\" holds 3 fields, without the sample count (field 17), which the "
+     "calibration computes from"},
     // A second block after the same drop would lose its samples or write over the first's.
     {"TwoHistoryBlocksAfterOneDrop",
      kStations + "1,700,5\n5185,,,,,,,,,,,,,,,,1\n9,1,2\n5185,,,,,,,,,,,,,,,,1\n9,3,4", 7,
@@ -249,7 +252,7 @@ const RefusalCase kF25RefusalCases[] = {
     // a drop.
     {"ARecordNumberNoRecordHas", kStations + "1,700,5\n5201.5,1", 4,
      "the record number \"5201.5\" names no record of the format"},
-    {"ARecordNumberNoRecordHasBeforeTheFirstStation", "5010,0\n5999,1,2\n" + kStations, 2,
+    {"ARecordNumberNoRecordHasBeforeTheFirstStation", "5010,0,,,,0,0,,2,,,0\n5999,1,2\n" + kStations, 2,
      "the record number \"5999\" names no record of the format"},
     // The position records and the sensor records give one sensor count; the record that
     // breaks it is named, also in a file without drops.
@@ -306,7 +309,7 @@ TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
     struct Role {
         Read read;
         std::string what;               // in the refusal or the warning
-        std::vector<std::string> keys;  // what a carried value or a text may change ("section/key")
+        std::vector<std::string> keys{};  // what a carried value or a text may change ("section/key")
     };
     const std::string TL = "Test Location 1/";
     std::map<std::pair<std::size_t, std::size_t>, Role> roles = {
@@ -426,7 +429,7 @@ TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
                 } else if (role->second.read == Carried) {
                     // Missing, whole or item by item.
                     const std::size_t items = std::count(value.begin(), value.end(), ',');
-                    EXPECT_TRUE(now.empty() || (std::count(now.begin(), now.end(), ',') == items &&
+                    EXPECT_TRUE(now.empty() || (static_cast<std::size_t>(std::count(now.begin(), now.end(), ',')) == items &&
                                                 now.find('O') == std::string::npos))
                         << key << " = " << now;
                 }

@@ -129,12 +129,6 @@ TEST(UnitName, Table) {
     for (const UnitCase& c : cases) EXPECT_EQ(UnitName(c.in), c.out) << "input \"" << c.in << "\"";
 }
 
-TEST(DecimalPoint, ReplacesEveryComma) {
-    EXPECT_EQ(DecimalPoint("1,5"), "1.5");
-    EXPECT_EQ(DecimalPoint("1,5;2,25,"), "1.5;2.25.");
-    EXPECT_EQ(DecimalPoint("12"), "12");
-}
-
 TEST(ContainsText, IgnoresCase) {
     EXPECT_TRUE(ContainsText("load", "Peak LOAD [kN]"));
     EXPECT_TRUE(ContainsText("", "anything"));

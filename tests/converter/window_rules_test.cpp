@@ -212,7 +212,7 @@ TEST_F(Batch, AnOlderOutputOfAFailedFileDoesNotSurvive) {
 // Names that differ only in case are other files: each input's own output is written and
 // kept, and the summary counts the files written.
 TEST_F(Batch, NamesDifferingInCaseAreOtherFiles) {
-    write("RUN1.F25", "5301,a\r\n5301,x,x,x,x,111\r\n1,700\r\n");
+    write("RUN1.F25", "5301,a\r\n5301,x,x,x,x,111,x,x,L1,2003,3,5,9,30\r\n1,700\r\n");
     write("RUN3.F25", kWindowF25);
     state.DirectOutput = true;
     const BatchSummary summary = RunBatch(state, PlanBatch(folder() + "/RUN1.F25"));
@@ -264,9 +264,26 @@ TEST_F(Batch, AConvertedFileListsItsValuesWrittenAsMissing) {
     ASSERT_EQ(summary.Warned.size(), 1u);
     EXPECT_EQ(summary.Warned[0].File, "a.DAT");
     EXPECT_EQ(BatchSummaryText(summary),
-              "2 of 2 files converted to PDDX.\r\n\r\nConverted, with values only carried along that could not be read "
-              "written as missing:\r\n     \x95 a.DAT:\r\n        line 3: the air temperature \"7,5\\x01\" is not one number; "
+              "2 of 2 files converted to PDDX.\r\n\r\nConverted, with warnings (a value only carried along that could "
+              "not be read written as missing, or a line the format does not read passed over):\r\n     \x95 a.DAT:\r\n        line 3: the air temperature \"7,5\\x01\" is not one number; "
               "written as missing");
+}
+
+// A file warned for a line passed over is listed under a heading that says so, as is one
+// whose value was written as missing: the heading names both kinds, each line says which.
+TEST_F(Batch, AFileWarnedForALinePassedOverIsListedUnderAHeadingThatSaysSo) {
+    write("a.DAT", "JILS\r\nSensors: 1 2\r\nTemp: 72\r\nsome words\r\n9.2 3 4\r\n");
+    write("b.DAT", "JILS\r\nSensors: 1 2\r\nTemp: 7,5\r\n9.2 3 4\r\n");
+    state.DirectOutput = true;
+    state.CurrentFileType = toCode(calibdata::ConverterFileType::JilsDat);
+    const BatchSummary summary = RunBatch(state, PlanBatch(folder() + "/a.DAT"));
+    ASSERT_EQ(summary.Warned.size(), 2u);
+    EXPECT_EQ(BatchSummaryText(summary),
+              "2 of 2 files converted to PDDX.\r\n\r\nConverted, with warnings (a value only carried along that could "
+              "not be read written as missing, or a line the format does not read passed over):\r\n     \x95 a.DAT:\r\n"
+              "        line 4: the line \"some words\" starts with \"some\", which is no keyword of a JILS DAT file and "
+              "no number; passed over\r\n     \x95 b.DAT:\r\n        line 3: the air temperature \"7,5\" is not one "
+              "number; written as missing");
 }
 
 TEST(WarningList, ListsTheFirstLinesAndCountsTheRest) {
