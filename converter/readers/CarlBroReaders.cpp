@@ -1,7 +1,6 @@
 #include "converter/readers/CarlBroReaders.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -29,7 +28,7 @@ std::string pointed(std::string_view written) { return gr::WithDecimalPoint(writ
 // A line of words that no record of the format is: passed over, said in the run's warnings
 // (a text read alone, outside a conversion, has nobody to tell).
 void passedOver(ConverterRunState* state, const std::string& path, std::size_t line, const std::string& what) {
-    if (state) state->Warnings.push_back(path + ": line " + std::to_string(line) + ": " + what + "; passed over");
+    if (state) state->Warnings.push_back(rd::PassedOverWarning(path, line, what));
 }
 
 // The device identity every Carl Bro file is written with.
@@ -71,7 +70,7 @@ std::optional<std::string> dateByMask(std::string_view mask, std::string_view va
     }
     const std::optional<plat::DateTime> date = gr::CalendarDate(parts[0], parts[1], parts[2]);
     if (!date) return std::nullopt;
-    return plat::Format(*date, "dd-mmm-yyyy");
+    return rd::DateText(*date);
 }
 
 void join(std::string& list, std::string_view item, bool first) {
@@ -486,8 +485,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         }
         loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
         RecordSeen = true;
-    } else if (rd::HoldsADigit(label) && (std::isdigit(static_cast<unsigned char>(label[0])) || label[0] == '-' ||
-                                  label[0] == '+' || label[0] == '.' || label[0] == ',')) {
+    } else if (rd::HoldsADigit(label) && rd::StartsLikeANumber(label)) {
         throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(label) +
                              ", which is not a drop number: a drop row whose first field is not read would be lost");
     } else if (!isUnitRow(f)) {
@@ -518,7 +516,7 @@ enum class SensorKind { None, Geophone, LoadCell, Temperature };
 std::optional<std::string> calibrationDate(std::string_view value) {
     const std::optional<plat::DateTime> date = gr::DateInOrder(value, gr::DateOrder::DayMonthYear);
     if (!date) return std::nullopt;
-    return plat::Format(*date, "dd-mmm-yyyy");
+    return rd::DateText(*date);
 }
 
 // What the configuration text gives of one sensor whose gain the calibration computes from
@@ -557,11 +555,8 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
     RecordSeen = false;
     // The lines passed over for a label the format has not: a refusal about the sensors
     // names them too, since a sensor's line whose label is garbled is one of them.
-    std::string passed;
-    auto withPassed = [&](std::string cause) {
-        if (!passed.empty()) cause += " (passed over: " + passed + ")";
-        return cause;
-    };
+    rd::PassedOverLines passed;
+    auto withPassed = [&](std::string cause) { return cause + passed.note(); };
     // The sensor opened last has the gain the calibration computes from: a geophone or the
     // load cell without its "Slope" line is refused naming the line that opens it.
     auto closeSensor = [&]() {
@@ -629,8 +624,7 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
                 geophones.back().passedLine = number;
                 geophones.back().passedLabel = label;
             }
-            if (!passed.empty()) passed += ", ";
-            passed += "line " + std::to_string(number) + " " + rd::Quoted(label);
+            passed.add(number, " " + rd::Quoted(label));
             return;
         }
         RecordSeen = true;

@@ -516,7 +516,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     CountDeclared = false;
     PositionCounts.clear();
     SensorRecordsGiven = 0;
-    passedOver_.clear();
+    passedOver_ = {};
     passedOverNumbers_.clear();
     neededGiven_.clear();
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
@@ -572,11 +572,9 @@ void F25Reader::recordSeen() {
 }
 
 void F25Reader::passOver() {
-    const std::string at = "line " + std::to_string(CurrentLine);
-    std::string warning = *path_ + ": " + at + ": " +
-                          plat::grammar::Fault("the record number", field(1), "names no record of the format") +
-                          "; passed over";
-    passedOver_.push_back(at + rd::ShownRecord(CurrentRecord));
+    std::string warning = rd::PassedOverWarning(
+        *path_, CurrentLine, plat::grammar::Fault("the record number", field(1), "names no record of the format"));
+    passedOver_.add(CurrentLine, rd::ShownRecord(CurrentRecord));
     passedOverNumbers_.push_back(static_cast<int>(*f25::RecordNumber(views_[1])));
     if (RecordSeen)
         state_->Warnings.push_back(std::move(warning));
@@ -584,15 +582,7 @@ void F25Reader::passOver() {
         heldWarnings_.push_back(std::move(warning));
 }
 
-std::string F25Reader::passedOverNote() const {
-    if (passedOver_.empty()) return {};
-    constexpr std::size_t kShown = 4;
-    std::string note = " (";
-    for (std::size_t i = 0; i < passedOver_.size() && i < kShown; ++i)
-        note += (i > 0 ? "; passed over: " : "passed over: ") + passedOver_[i];
-    if (passedOver_.size() > kShown) note += "; and " + std::to_string(passedOver_.size() - kShown) + " lines more";
-    return note + ")";
-}
+std::string F25Reader::passedOverNote() const { return passedOver_.note(); }
 
 // A line passed over before the first test location may have been any record: where the
 // file then lacks one whose values the calibration computes from, it is refused naming the
@@ -623,14 +613,14 @@ void F25Reader::noRecord(std::string_view cause) {
     const std::string at = "line " + std::to_string(CurrentLine) + ": ";
     // A line that holds a number is a record whose number is garbled (a drop, a station, a
     // sensor): passed over, what it gives would be lost.
-    if (CurrentRecord.find_first_of("0123456789") != std::string_view::npos) {
+    if (rd::HoldsADigit(CurrentRecord)) {
         if (RecordSeen) throw rd::LineError(std::string(cause));
         // Before the file has shown a record of the format, it may be a file of another kind.
         if (!heldRefusal_) heldRefusal_ = at + std::string(cause);
         return;
     }
     // A line of words only (a note a hand added) gives nothing the calibration reads.
-    std::string warning = *path_ + ": " + at + std::string(cause) + ": a line of words only, passed over";
+    std::string warning = rd::PassedOverWarning(*path_, CurrentLine, std::string(cause) + ": a line of words only");
     if (RecordSeen)
         state_->Warnings.push_back(std::move(warning));
     else

@@ -184,9 +184,9 @@ private:
     // record of the format has: passed over with a warning naming it, and kept for the
     // refusals of what the file then lacks.
     void passOver();
-    // " (passed over: line N \"record\"; ...)" naming the lines passed over, or nothing.
+    // " (passed over: line N \"record\", ...)" naming the lines passed over, or nothing.
     std::string passedOverNote() const;
-    std::vector<std::string> passedOver_;
+    rd::PassedOverLines passedOver_;
     std::vector<int> passedOverNumbers_;  // their record numbers
     // The records given that the calibration computes from (`needed` in the record table).
     std::vector<const F25RecordRule*> neededGiven_;

@@ -7,7 +7,6 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace velkorn {
 
@@ -58,11 +57,14 @@ std::optional<std::string> DateText(std::string_view text) {
     const std::string_view t = plat::TrimSpacesAndTabs(text);
     std::optional<plat::DateTime> d = gr::DateInOrder(t, gr::DateOrder::MonthDayYear);
     const bool yearFirst = t.size() > 4 && gr::Digits(t.substr(0, 4), 9999) && !gr::Digits(t.substr(4, 1), 9);
-    const bool namedMonth = std::any_of(t.begin(), t.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    const bool namedMonth = std::any_of(t.begin(), t.end(), [](char c) {
+        const char l = plat::foldAscii(c);
+        return l >= 'a' && l <= 'z';
+    });
     if (!d && yearFirst) d = gr::DateInOrder(t, gr::DateOrder::YearMonthDay);
     if (!d && namedMonth) d = gr::DateInOrder(t, gr::DateOrder::DayMonthYear);
     if (!d) return std::nullopt;
-    return plat::Format(*d, "dd-mmm-yyyy");
+    return rd::DateText(*d);
 }
 
 std::optional<std::string> TimeText(std::string_view text) {
@@ -220,9 +222,10 @@ void JilsDatReader::strayLine(std::string_view first) {
 }
 
 void JilsDatReader::wordsLine(std::string_view first) {
-    std::string warning = Path + ": line " + std::to_string(CurrentLine) + ": the line" + rd::ShownRecord(CurrentRecord) +
-                          " starts with " + rd::Quoted(first) +
-                          ", which is no keyword of a JILS DAT file and no number; passed over";
+    std::string warning =
+        rd::PassedOverWarning(Path, CurrentLine,
+                              "the line" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(first) +
+                                  ", which is no keyword of a JILS DAT file and no number");
     // Said once the file shows itself a JILS file: a file of no JILS record is refused as such.
     if (RecordSeen && State) State->Warnings.push_back(std::move(warning));
     else PendingWarnings.push_back(std::move(warning));
@@ -303,8 +306,7 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
         bool numbers = false;
         for (std::size_t i = 1; i <= f.count() && !numbers; ++i) numbers = rd::HoldsADigit(f[i]);
         if (key.empty()) {
-        } else if (numbers && (std::isdigit(static_cast<unsigned char>(key[0])) || key[0] == '-' || key[0] == '+' ||
-                               key[0] == '.' || key[0] == ',')) {
+        } else if (numbers && rd::StartsLikeANumber(key)) {
             // A line that starts like a number stands in a drop's place; read as no line,
             // its drop would be lost without a word.
             throw rd::DropMisfit("the line" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(key) +

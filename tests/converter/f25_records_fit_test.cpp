@@ -276,7 +276,7 @@ TEST(F25RecordsFit, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
             ASSERT_EQ(o.warnings.size(), 1u);
             EXPECT_EQ(o.warnings[0], "t/RUN.F25: line " + std::to_string(at + 1) +
                                          ": the record number \"Rain from station two\" is not one number: a line of "
-                                         "words only, passed over");
+                                         "words only; passed over");
         }
     }
 }

@@ -287,6 +287,24 @@ TEST(KuabLines, ALinePlacingSensorsOrColumnsPassedOverIsRefusedNamingIt) {
     }
 }
 
+// Two lines passed over where the refused one may have stood are listed as every reader lists
+// them: in the file's order, "passed over" said once.
+TEST(KuabLines, TheLinesPassedOverAreListedInTheFilesOrder) {
+    plat::ScopedFakeSeams seams;
+    std::vector<std::string> lines = SplitLines(convtest::SampleFile("Kuab1.FWD"));
+    ASSERT_TRUE(startsWith(lines[11], "J Distance")) << lines[11];
+    ASSERT_TRUE(startsWith(lines[12], "J m hh:mm:ss")) << lines[12];
+    lines[11][0] = 'X';
+    lines[12][0] = 'X';
+    const Outcome r = convert(kKuabFwd, JoinLines(lines));
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.error.rfind(at(kFwdPath, 13) + "a drop line, but no units line is given before it (passed over: line 12 \"" +
+                                lines[11] + "\", line 13 \"" + lines[12] + "\"): ",
+                            0),
+              0u)
+        << r.error;
+}
+
 // A line of blanks or tabs, and the end-of-file mark an old editor leaves, are no lines: no
 // warning, the file as without them.
 TEST(KuabLines, BlankLinesAndTheEndOfFileMarkAreNoLines) {
