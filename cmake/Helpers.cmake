@@ -308,6 +308,15 @@ function(skm_test_compile_settings target)
   if(SKELLMAR_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment)
   endif()
+  # Likewise AddressSanitizer's poisoning of each local at the end of its scope and UBSan's
+  # check of the dynamic type of every polymorphic object a member call reaches: at -O0 GCC
+  # puts them around every temporary of gtest's macros and every call of a page's or a fake's
+  # member, for mistakes of the tests' own code (a local used after its block), not of the
+  # code under test, whose libraries keep both. Every access the tests make stays checked
+  # against the heap's, the stack's and the globals' bounds.
+  if(SKELLMAR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope -fno-sanitize=vptr)
+  endif()
   # GCC 12's optimiser also takes a literal put before a temporary string (`"a" + f()`) and a
   # long temporary moved into a string, which the tests write often, for copies out of bounds:
   # libstdc++'s false positives again (GCC bug 105651). Off for the tests of GCC 12's optimised

@@ -27,7 +27,12 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   XDG_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR
 fi
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
+# The freed memory AddressSanitizer holds back to catch a use after free: 64 MB rather than its
+# default 256. The whole calibrations free far more than either; with the larger hold a run of
+# them spent more time recycling it and faulting in fresh pages than in the program's own code,
+# and took about a tenth longer. A use of memory freed less than 64 MB of frees earlier is still
+# caught.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:quarantine_size_mb=64"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cd build/test

@@ -1,18 +1,38 @@
-# Every page unit compiles on its own, not only inside its unity group: a widget the unit uses
-# through a member of its page (`cboFWDMfg_->setCurrentIndex(...)`, declared `QComboBox*` in the
-# page's header, which only names the class) needs the widget's header, and a unit that lacks it
-# compiles only while another unit of its group includes it first.
+# Every page unit compiles on its own, not only inside its unity group. A unit that uses a Qt
+# class in a way that needs the whole class, while the headers it includes only name it (Qt's
+# headers declare many classes they do not define: `class QGroupBox;`), compiles only while
+# another unit of its group includes the class's header first, and fails when the group changes
+# or the unit is built alone.
 #
 # Compiling each unit alone would take minutes of the test run; this reads the sources instead,
-# in about a second: for each unit of the widget folders (*/qt/*.cpp and the programs' units),
-# every member it dereferences (`name_->`, `name_[i]->`) whose declaration in the unit or the
-# project headers it includes (followed through their own includes) has a Qt class type, that
-# class's header (`#include <QClass>`) must be included by the unit or by one of those headers.
+# in a few seconds. For each unit of the widget folders (*/qt/*.cpp and the programs' units),
+# these uses of a Qt class need its definition:
+#   - an object made with new (`new QGroupBox(...)`, in a local or anywhere else);
+#   - a lookup or cast to a pointer to it (`findChild<QRadioButton*>`, `findChildren<...>`,
+#     `qobject_cast<...>`, `static_cast<...>`, `dynamic_cast<...>`);
+#   - a member, local or parameter declared as a pointer to it (in the unit or in the project
+#     headers it includes) and dereferenced (`cboFWDMfg_->setCurrentIndex(...)`,
+#     `box->setTitle(...)`, `labels_[i]->setText(...)`);
+#   - an object of it (`QPainter painter(this);`) or a name inside it (`QMessageBox::Yes`).
+# The class must be defined (`class QGroupBox : ...`, or an alias) in a header the unit reaches:
+# its own includes and those of the project headers it includes, followed through Qt's headers
+# as the compiler does (QT_INCLUDE_DIRS). A name that is no Qt class (no Qt header of its name)
+# is not checked.
 #
-#   cmake -DSOURCE_DIR=<source> -P page_units_include_their_widgets.cmake
+#   cmake -DSOURCE_DIR=<source> -DQT_INCLUDE_DIRS="<dir>|<dir>..." -P page_units_include_their_widgets.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+string(REPLACE "|" ";" qt_dirs "${QT_INCLUDE_DIRS}")
+set(qt_headers_found FALSE)
+foreach(dir IN LISTS qt_dirs)
+  if(EXISTS "${dir}/QtWidgets/QWidget" OR EXISTS "${dir}/QWidget")
+    set(qt_headers_found TRUE)
+  endif()
+endforeach()
+if(NOT qt_headers_found)
+  message(FATAL_ERROR "Qt's headers are not found in QT_INCLUDE_DIRS (\"${QT_INCLUDE_DIRS}\")")
 endif()
 
 file(GLOB units ${SOURCE_DIR}/*/qt/*.cpp ${SOURCE_DIR}/programs/*/*.cpp)
@@ -45,44 +65,195 @@ function(project_header_closure file out)
   set(${out} "${seen}" PARENT_SCOPE)
 endfunction()
 
+# The Qt header an include names (`<QGroupBox>`, `<QtWidgets/qframe.h>`, or `"qframe.h"` beside
+# the including Qt header), or "" when it is none of Qt's.
+function(qt_header name quoted_from out)
+  set(${out} "" PARENT_SCOPE)
+  if(quoted_from)
+    get_filename_component(here "${quoted_from}" DIRECTORY)
+    if(EXISTS "${here}/${name}" AND NOT IS_DIRECTORY "${here}/${name}")
+      set(${out} "${here}/${name}" PARENT_SCOPE)
+      return()
+    endif()
+  endif()
+  foreach(dir IN LISTS qt_dirs)
+    if(EXISTS "${dir}/${name}" AND NOT IS_DIRECTORY "${dir}/${name}")
+      set(${out} "${dir}/${name}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# Read once per Qt header (the variables live in the script's scope): the Qt headers it
+# includes (qt_includes_<path>) and the Qt classes it defines (qt_defines_<path>).
+function(read_qt_header path)
+  if(DEFINED "qt_read_${path}")
+    return()
+  endif()
+  file(STRINGS "${path}" lines REGEX "^[ \t]*(#[ \t]*include|class|struct|using|typedef)[ \t]")
+  set(includes "")
+  set(defines "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      qt_header("${CMAKE_MATCH_1}" "" found)
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      qt_header("${CMAKE_MATCH_1}" "${path}" found)
+    else()
+      set(found "")
+      # `class Q_WIDGETS_EXPORT QGroupBox : public QWidget`, `class QPoint`, `struct QFoo {`; not
+      # `class QGroupBox;`, which only names it.
+      # (`class Q_CORE_EXPORT QEvent // ...`: a comment may follow.)
+      if(line MATCHES "^(class|struct)[ \t]+(Q_[A-Z_]+_EXPORT[ \t]+)?(Q[A-Za-z0-9_]+)([ \t]+final)?[ \t]*(:.*|{.*|//.*)?$")
+        list(APPEND defines "${CMAKE_MATCH_3}")
+      elseif(line MATCHES "^[ \t]*using[ \t]+(Q[A-Za-z0-9_]+)[ \t]*=")
+        list(APPEND defines "${CMAKE_MATCH_1}")
+      elseif(line MATCHES "^[ \t]*typedef[ \t].*[ \t*&](Q[A-Za-z0-9_]+)[ \t]*;")
+        list(APPEND defines "${CMAKE_MATCH_1}")
+      endif()
+    endif()
+    if(found)
+      list(APPEND includes "${found}")
+    endif()
+  endforeach()
+  set("qt_read_${path}" TRUE PARENT_SCOPE)
+  set("qt_includes_${path}" "${includes}" PARENT_SCOPE)
+  set("qt_defines_${path}" "${defines}" PARENT_SCOPE)
+endfunction()
+
+# Whether a class is one of Qt's: a header of its name (`<QGroupBox>`).
+function(is_qt_class class out)
+  if(NOT DEFINED "qt_class_${class}")
+    qt_header("${class}" "" found)
+    if(NOT found)
+      foreach(dir IN LISTS qt_dirs)
+        file(GLOB found "${dir}/Qt*/${class}")
+        if(found)
+          break()
+        endif()
+      endforeach()
+    endif()
+    if(found)
+      set("qt_class_${class}" TRUE PARENT_SCOPE)
+    else()
+      set("qt_class_${class}" FALSE PARENT_SCOPE)
+    endif()
+    set(${out} "${found}" PARENT_SCOPE)
+    return()
+  endif()
+  set(${out} "${qt_class_${class}}" PARENT_SCOPE)
+endfunction()
+
+# need(CLASS USE): the unit needs CLASS whole, first for USE (kept in `needed`, `needed_uses`).
+macro(need class use)
+  if(NOT "${class}" IN_LIST needed)
+    list(APPEND needed "${class}")
+    list(APPEND needed_uses "${use}")
+  endif()
+endmacro()
+
 set(faults "")
 set(checked 0)
 foreach(unit IN LISTS units)
   project_header_closure("${unit}" headers)
-  # The Qt headers included by the unit and its project headers, and the text its members are
-  # declared in.
-  set(included "")
+  # The Qt headers the unit and its project headers include, followed through Qt's own, and the
+  # text its members and locals are declared in (without semicolons, as the unit's below).
+  set(todo "")
   set(declarations "")
   foreach(source IN ITEMS "${unit}" LISTS headers)
-    file(READ "${source}" text)
-    string(REGEX MATCHALL "#[ \t]*include[ \t]*<Q[A-Za-z0-9]+>" qt_includes "${text}")
-    foreach(inc IN LISTS qt_includes)
-      string(REGEX REPLACE ".*<(Q[A-Za-z0-9]+)>" "\\1" class "${inc}")
-      list(APPEND included "${class}")
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "<([^>]+)>")
+        qt_header("${CMAKE_MATCH_1}" "" found)
+        if(found)
+          list(APPEND todo "${found}")
+        endif()
+      endif()
     endforeach()
-    string(APPEND declarations "${text}\n")
+    file(READ "${source}" text)
+    string(REPLACE ";" "@" text "${text}")
+    list(LENGTH declarations n)
+    set(declarations_${n} "${text}")
+    list(APPEND declarations ${n})
+  endforeach()
+  set(defined "")
+  set(reached "")
+  while(todo)
+    list(POP_FRONT todo current)
+    if(DEFINED "reached_${checked}_${current}")
+      continue()
+    endif()
+    set("reached_${checked}_${current}" TRUE)
+    read_qt_header("${current}")
+    list(APPEND defined ${qt_defines_${current}})
+    list(APPEND todo ${qt_includes_${current}})
+  endwhile()
+  list(REMOVE_DUPLICATES defined)
+
+  # The Qt classes the unit needs whole, each with the first use that needs it.
+  # Read without its semicolons, which would split the matches' list.
+  file(READ "${unit}" body)
+  string(REPLACE ";" "@" body "${body}")
+  set(needed "")
+  set(needed_uses "")
+  string(REGEX MATCHALL "new[ \t]+Q[A-Z][A-Za-z0-9_]*" uses "${body}")
+  foreach(use IN LISTS uses)
+    string(REGEX REPLACE "^new[ \t]+" "" class "${use}")
+    need("${class}" "new ${class}")
+  endforeach()
+  string(REGEX MATCHALL "(findChild|findChildren|qobject_cast|static_cast|dynamic_cast)[ \t]*<[ \t]*(const[ \t]+)?Q[A-Z][A-Za-z0-9_]*[ \t]*\\*"
+    uses "${body}")
+  foreach(use IN LISTS uses)
+    string(REGEX REPLACE "^([a-zA-Z_]+).*(Q[A-Z][A-Za-z0-9_]*).*" "\\1<\\2*>;\\2" parts "${use}")
+    list(GET parts 0 shown)
+    list(GET parts 1 class)
+    need("${class}" "${shown}")
+  endforeach()
+  string(REGEX MATCHALL "(^|[\n@{}(][ \t]*)(const[ \t]+)?Q[A-Z][A-Za-z0-9_]*[ \t]+[a-z][A-Za-z0-9_]*[ \t]*[({@=]" uses "${body}")
+  foreach(use IN LISTS uses)
+    string(REGEX REPLACE "^[^Q]*(Q[A-Z][A-Za-z0-9_]*)[ \t]+([A-Za-z0-9_]+).*" "\\1;\\2" parts "${use}")
+    list(GET parts 0 class)
+    list(GET parts 1 name)
+    need("${class}" "the object ${name}")
+  endforeach()
+  string(REGEX MATCHALL "Q[A-Z][A-Za-z0-9_]*::[A-Za-z_]" uses "${body}")
+  foreach(use IN LISTS uses)
+    string(REGEX REPLACE "::.*" "" class "${use}")
+    need("${class}" "${class}::")
+  endforeach()
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*(\\[[^]\n]*\\])?->" uses "${body}")
+  set(names "")
+  foreach(use IN LISTS uses)
+    string(REGEX REPLACE "^([A-Za-z_][A-Za-z0-9_]*).*" "\\1" name "${use}")
+    list(APPEND names "${name}")
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  foreach(name IN LISTS names)
+    # `QFoo* name` (several declared on one line: `QFoo *a_ = nullptr, *b_`), or an array of
+    # them (`std::array<QFoo*, 2> name`), in the first file that declares the name: the unit
+    # (a local), else its headers in the order it includes them (a member of its page, whose
+    # header comes first; another window's member of the same name comes later). A name
+    # declared more than once there (a local of each of two functions) needs every class.
+    foreach(n IN LISTS declarations)
+      string(REGEX MATCHALL "Q[A-Z][A-Za-z0-9_]*[ \t]*\\*[ \t]*${name}[^A-Za-z0-9_]" pointers "${declarations_${n}}")
+      string(REGEX MATCHALL "<[ \t]*Q[A-Z][A-Za-z0-9_]*[ \t]*\\*[ \t]*,[^>]*>[ \t]*${name}[^A-Za-z0-9_]" arrays "${declarations_${n}}")
+      foreach(declaration IN LISTS pointers arrays)
+        string(REGEX REPLACE "^[^Q]*(Q[A-Z][A-Za-z0-9_]*).*" "\\1" class "${declaration}")
+        need("${class}" "${name}->")
+      endforeach()
+      if(pointers OR arrays)
+        break()
+      endif()
+    endforeach()
   endforeach()
 
-  file(READ "${unit}" body)
-  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*_(\\[[^]\n]*\\])?->" uses "${body}")
-  set(members "")
-  foreach(use IN LISTS uses)
-    string(REGEX REPLACE "^([A-Za-z_][A-Za-z0-9_]*_).*" "\\1" member "${use}")
-    list(APPEND members "${member}")
-  endforeach()
-  list(REMOVE_DUPLICATES members)
-  foreach(member IN LISTS members)
-    set(class "")
-    # `QFoo* member_` (several declared on one line: `QFoo *a_ = nullptr, *b_`), or an array
-    # of them (`std::array<QFoo*, 2> member_`).
-    if(declarations MATCHES "(Q[A-Za-z0-9]+)[ \t]*\\*[ \t]*${member}[^A-Za-z0-9_]")
-      set(class "${CMAKE_MATCH_1}")
-    elseif(declarations MATCHES "<[ \t]*(Q[A-Za-z0-9]+)[ \t]*\\*[ \t]*,[^>]*>[ \t]*${member}[^A-Za-z0-9_]")
-      set(class "${CMAKE_MATCH_1}")
+  foreach(class use IN ZIP_LISTS needed needed_uses)
+    if(class IN_LIST defined)
+      continue()
     endif()
-    if(class AND NOT class IN_LIST included)
+    is_qt_class("${class}" qt)
+    if(qt)
       file(RELATIVE_PATH shown "${SOURCE_DIR}" "${unit}")
-      list(APPEND faults "${shown}: uses ${class} through ${member} without #include <${class}>")
+      list(APPEND faults "${shown}: uses ${class} whole (${use}) and includes no header that defines it: #include <${class}>")
     endif()
   endforeach()
   math(EXPR checked "${checked} + 1")
@@ -92,4 +263,4 @@ if(faults)
   list(JOIN faults "\n  " shown)
   message(FATAL_ERROR "A page unit that compiles only inside its unity group:\n  ${shown}")
 endif()
-message(STATUS "${checked} page units include the header of every widget they use through a member")
+message(STATUS "${checked} page units include the header of every Qt class they use whole")

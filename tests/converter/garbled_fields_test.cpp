@@ -743,6 +743,11 @@ bool differsByTheEdit(const std::string& plain, const std::string& variant, cons
             std::string edited = plain;
             edited.replace(at, from.size(), to);
             if (edited == variant) return true;
+            // A comma the edit puts into a text of a comma-separated record ends the field
+            // there: the text is what the file now writes before it.
+            if (const std::size_t comma = to.find(','); comma != std::string::npos &&
+                                                       trimmed(edited.substr(0, at + comma)) == trimmed(variant))
+                return true;
         }
     }
     return false;
