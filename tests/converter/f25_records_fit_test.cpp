@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,6 +102,20 @@ void ExpectAsPlainOrCarriedMissing(const Edited& plain, const Edited& o, std::si
     }
 }
 
+// A file with its line `line` edited: refused naming that line (counted in `refused`; nothing
+// returned), or converted with every value as the plain file gives it or carried and missing.
+std::optional<Edited> ConvertedOrRefusedAtItsLine(const Edited& plain, const std::vector<std::string>& file,
+                                                  std::size_t line, std::size_t& refused) {
+    Edited o = convert(JoinLines(file));
+    if (o.refusal) {
+        EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": ", 0), 0u) << *o.refusal;
+        ++refused;
+        return std::nullopt;
+    }
+    ExpectAsPlainOrCarriedMissing(plain, o, line);
+    return o;
+}
+
 std::vector<std::string> fieldsOf(const std::string& line) {
     std::vector<std::string> fields;
     for (std::size_t at = 0;;) {
@@ -146,13 +161,8 @@ TEST(F25RecordsFit, ACommaInAnyFieldIsRefusedNamingItsLine) {
                 std::vector<std::string> file = lines;
                 file[line - 1] = joinFields(edited);
                 SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
-                const Edited o = convert(JoinLines(file));
-                if (o.refusal) {
-                    EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": ", 0), 0u) << *o.refusal;
-                    ++refused;
-                    continue;
-                }
-                ExpectAsPlainOrCarriedMissing(plain, o, line);
+                const std::optional<Edited> o = ConvertedOrRefusedAtItsLine(plain, file, line, refused);
+                if (!o) continue;
             }
         }
         EXPECT_GT(refused, 0u) << sample;
@@ -450,15 +460,10 @@ TEST(F25RecordShapes, ALineCutByAFieldOrLongerByOneNeverLosesAValueWithoutAWord)
                 file[line - 1] = cut ? withoutLastField(lines[line - 1]) : lines[line - 1] + ",0";
                 if (file[line - 1] == lines[line - 1]) continue;
                 SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
-                const Edited o = convert(JoinLines(file));
-                if (o.refusal) {
-                    EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": ", 0), 0u) << *o.refusal;
-                    ++refused;
-                    continue;
-                }
-                ExpectAsPlainOrCarriedMissing(plain, o, line);
+                const std::optional<Edited> o = ConvertedOrRefusedAtItsLine(plain, file, line, refused);
+                if (!o) continue;
                 if (!cut) {
-                    EXPECT_LE(o.warnings.size(), 1u);
+                    EXPECT_LE(o->warnings.size(), 1u);
                 }
             }
         }

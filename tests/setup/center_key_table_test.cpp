@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -71,6 +72,27 @@ protected:
     void TearDown() override { calibdata::SetProgramVersion({}); }
 
     plat::ScopedFakeSeams fakes_;
+
+    // The text of a save of a state whose every row holds a value, for an FWD of three sensors,
+    // and the shunt pair it chose (`useBCalPosition` where given).
+    struct Save {
+        std::string text;
+        bool useBCalPosition;
+    };
+    Save aSaveOfEveryRow(std::optional<bool> useBCalPosition = std::nullopt) {
+        auto s = std::make_unique<calibdata::CalibState>();
+        giveEveryRowItsValue(*s, 1000);
+        if (useBCalPosition) s->UseBCalPosition = *useBCalPosition;
+        s->NumberOfDeflectionSensors = 3;
+        s->NumberLoadLevels = 3;
+        s->NumberDropsPerLoadLevel = 5;
+        s->DeviceOwner = "State DOT";
+        calibdata::PDDXFile fwd;
+        fwd.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("3");
+        fwd.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+        fwd.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1.1, 1.2, 1.3");
+        return {calibdata::InterimCalText(*s, fwd, "InterimCal20050305.DDX", fakes_.clock.current), s->UseBCalPosition};
+    }
     skmtest::TempDir dir_;
 };
 
@@ -138,22 +160,14 @@ TEST_F(CenterKeyTable, EveryRowIsWrittenAndReadBackIntoItsVariable) {
 // it), empty (where its type may not be) or of another type, the save is refused naming the
 // row's section and key; a row nothing reads back may be missing.
 TEST_F(CenterKeyTable, EveryRowReadBackIsCheckedInASave) {
-    auto s = std::make_unique<calibdata::CalibState>();
-    giveEveryRowItsValue(*s, 1000);
-    s->NumberOfDeflectionSensors = 3;
-    s->NumberLoadLevels = 3;
-    s->NumberDropsPerLoadLevel = 5;
-    s->DeviceOwner = "State DOT";
-    calibdata::PDDXFile fwd;
-    fwd.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("3");
-    fwd.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
-    fwd.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1.1, 1.2, 1.3");
-    const std::string good = calibdata::InterimCalText(*s, fwd, "InterimCal20050305.DDX", fakes_.clock.current);
+    const Save saved = aSaveOfEveryRow();
+    const std::string& good = saved.text;
+    const bool useB = saved.useBCalPosition;
     ASSERT_FALSE(calibdata::CheckStoredCalibrationText(good).has_value());
 
     const std::vector<skmtest::SavedLine> lines = skmtest::SavedLines(good);
     for (const ck::Key& key : ck::Table()) {
-        if (!ck::Written(key, s->UseBCalPosition)) continue;
+        if (!ck::Written(key, useB)) continue;
         SCOPED_TRACE(key.Name);
         const skmtest::SavedLine* line = nullptr;
         for (const skmtest::SavedLine& l : lines)
@@ -203,18 +217,7 @@ TEST_F(CenterKeyTable, TheShuntPairAFileChoosesIsOneRuleForEveryFile) {
         {"both pairs", {{"ReferenceLoadCell+BVoltage", "2.2"}, {"ReferenceLoadCell-BVoltage", "-2.1"}}, true, nullptr},
         {"+B alone", {{"ReferenceLoadCell+BVoltage", "2.2"}}, true, "ReferenceLoadCell-BVoltage"},
     };
-    auto s = std::make_unique<calibdata::CalibState>();
-    giveEveryRowItsValue(*s, 1000);
-    s->UseBCalPosition = false;
-    s->NumberOfDeflectionSensors = 3;
-    s->NumberLoadLevels = 3;
-    s->NumberDropsPerLoadLevel = 5;
-    s->DeviceOwner = "State DOT";
-    calibdata::PDDXFile fwd;
-    fwd.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("3");
-    fwd.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
-    fwd.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1.1, 1.2, 1.3");
-    const std::string save = calibdata::InterimCalText(*s, fwd, "InterimCal20050305.DDX", fakes_.clock.current);
+    const std::string save = aSaveOfEveryRow(false).text;
     ASSERT_FALSE(calibdata::CheckStoredCalibrationText(save).has_value());
     const fs::path file = dir_.path() / "center.ini";
     for (const Case& c : cases) {
