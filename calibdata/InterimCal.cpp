@@ -140,7 +140,7 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
         return result;
     }
     // A save is checked whole before the setup page reads anything of it.
-    if (const auto problem = CheckStoredCalibrationText(text, ini))
+    if (const auto problem = CheckStoredCalibrationText(ini))
         return StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
     if (const auto stop = noSavedCalibration(ini)) return StoppedBy(file, *stop);
     try {

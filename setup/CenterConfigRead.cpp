@@ -257,9 +257,9 @@ void CheckCenterKeys(const plat::IniFile& ini, const std::string& file) {
     }
 }
 
-void CheckCenterConfigText(std::string_view text, const plat::IniFile& ini, const std::string& file) {
+void CheckCenterConfigText(const plat::IniFile& ini, const std::string& file) {
     requireCenterSection(ini, file);
-    if (const auto twice = plat::FindKeyGivenTwice(text))
+    if (const auto twice = plat::FindKeyGivenTwice(ini))
         throw CenterConfigError::Twice(file, twice->key, sk::GivenTwiceProblem(*twice));
     CheckCenterKeys(ini, file);
 }
@@ -291,9 +291,9 @@ namespace {
 std::string centerBytes(const std::string& fileName) { return plat::readFileBytes(fileName); }
 
 // Checks the text and takes it into a state of its own, as the reading would.
-void probeCenterSource(const calibdata::PDDXSource& source, std::string_view text, bool restored) {
+void probeCenterSource(const calibdata::PDDXSource& source, bool restored) {
     const std::string& fileName = source.path();
-    CheckCenterConfigText(text, source.ini(), fileName);
+    CheckCenterConfigText(source.ini(), fileName);
     auto scratch = std::make_unique<calibdata::CalibState>();
     scratch->InterimCalRestored = restored;
     calibdata::PDDXFile probe;
@@ -309,7 +309,7 @@ void probeCenterSource(const calibdata::PDDXSource& source, std::string_view tex
 
 void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
     const std::string text = centerBytes(fileName);
-    probeCenterSource(calibdata::PDDXSource::view(text, fileName), text, restored);
+    probeCenterSource(calibdata::PDDXSource::view(text, fileName), restored);
 }
 
 void ApplyInterimVersion(calibdata::CalibState& s, const std::string& value) {
@@ -342,7 +342,7 @@ void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, co
     if (there) text = centerBytes(fileName);
     const calibdata::PDDXSource source =
         there ? calibdata::PDDXSource::view(text, fileName) : calibdata::PDDXSource::load(fileName);
-    if (there) probeCenterSource(source, text, s.InterimCalRestored);
+    if (there) probeCenterSource(source, s.InterimCalRestored);
     calibdata::ReadPDDXSource(source, pdx, false, s);
     TakeCenterKeys(pdx, s, fileName, now, hooks);
     TakeFlipDeviations(source, s);

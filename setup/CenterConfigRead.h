@@ -63,10 +63,10 @@ void TakeFlipDeviations(const calibdata::PDDXSource& file, calibdata::CalibState
 // throws CenterConfigError (Misplaced, Missing, Empty) for the first that is not.
 void CheckCenterKeys(const plat::IniFile& ini, const std::string& file);
 
-// The whole check of a center configuration's text (`ini` parsed from it) before anything of
+// The whole check of a center configuration's text (parsed once into `ini`) before anything of
 // it is taken: plat::FileError when it holds no center section; CenterConfigError for a key
 // given twice with two values (plat::FindKeyGivenTwice, as for a save), then CheckCenterKeys.
-void CheckCenterConfigText(std::string_view text, const plat::IniFile& ini, const std::string& file);
+void CheckCenterConfigText(const plat::IniFile& ini, const std::string& file);
 
 // Reads the file as the reading would, into a state of its own, without changing anything:
 // throws what the reading would throw (plat::FileError for a file that is no center
