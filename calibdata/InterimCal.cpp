@@ -129,9 +129,10 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
                                      const fs::path& file) {
     InterimRestoreResult result;
     result.file = file.string();
-    // The text is parsed once and checked once; everything after takes its keys from what was
-    // checked.
-    const plat::IniFile ini = plat::IniFile::view(text);
+    // The text is parsed once and checked once; everything after, the setup page's readings of
+    // the configurations included, takes its keys from what was checked.
+    const PDDXSource source = PDDXSource::view(text, file.string());
+    const plat::IniFile& ini = source.ini();
     if (unfinished(ini)) {
         // Nothing of it is read: the pages would show a center and an FWD that lead nowhere.
         result.ok = false;
@@ -140,13 +141,13 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
         return result;
     }
     // A save is checked whole before the setup page reads anything of it.
-    if (const auto problem = CheckStoredCalibrationText(text, ini))
+    if (const auto problem = CheckStoredCalibrationText(ini))
         return StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
     if (const auto stop = noSavedCalibration(ini)) return StoppedBy(file, *stop);
     try {
         KeyReader checked(ini);
         requireStoredFolders(checked);
-        ReadStoredConfigurations(state, pages, file);
+        ReadStoredConfigurations(state, pages, source);
         const InterimStateReading reading = ReadCheckedInterimState(state, ini, file);
         if (!reading.result) return reading.result;
         ShowRestoredCalibration(state, pages, reading.view);

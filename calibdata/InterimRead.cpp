@@ -139,7 +139,7 @@ InterimStateReading ReadInterimState(CalibState& state, std::string_view text, c
     const plat::IniFile ini = plat::IniFile::view(text);
     // A file whose counts or keys cannot be a saved calibration is refused before anything of
     // it is read.
-    if (const auto problem = CheckStoredCalibrationText(text, ini)) {
+    if (const auto problem = CheckStoredCalibrationText(ini)) {
         InterimStateReading reading;
         reading.result = StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
         return reading;

@@ -6,6 +6,7 @@
 #include "calibdata/InterimCalText.h"
 #include "calibdata/InterimKeyReader.h"
 #include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
 #include "calibdata/PageServices.h"
 
 namespace calibdata {
@@ -33,11 +34,11 @@ void callPage(const char* what, Call call) {
 
 }  // namespace
 
-void ReadStoredConfigurations(CalibState& s, pages::Pages& pg, const fs::path& file) {
+void ReadStoredConfigurations(CalibState& s, pages::Pages& pg, const PDDXSource& checked) {
     pages::SetupPage* setup = pg.setup;
     if (setup) {
-        callPage("setup page's reading of the center configuration", [&] { setup->ReadCalCenterConfig(file.string()); });
-        callPage("setup page's reading of the FWD configuration", [&] { setup->ReadFWDConfig(file.string()); });
+        callPage("setup page's reading of the center configuration", [&] { setup->TakeCalCenterConfig(checked); });
+        callPage("setup page's reading of the FWD configuration", [&] { setup->TakeFWDConfig(checked); });
     }
     if (s.NumberOfDeflectionSensors < 0 || s.NumberOfDeflectionSensors > CalibLimits::MaxSensors)
         throw RestoreStop{std::string(pddx::kDeviceConfiguration), std::string(pddx::kNumberOfDeflectionSensors),

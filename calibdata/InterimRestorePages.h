@@ -8,13 +8,15 @@
 namespace calibdata {
 
 struct CalibState;
+class PDDXSource;
 struct InterimRestoreView;
 namespace pages { struct Pages; }
 
-// The setup page reads the center configuration and the FWD's configuration of the file into
-// its data sets and the state, and shows them; the sensor count it read is checked before any
-// page shows the sensors; the setup counts as done.
-void ReadStoredConfigurations(CalibState& state, pages::Pages& pages, const std::filesystem::path& file);
+// The setup page takes the center configuration and the FWD's configuration of the file, from
+// its text as it was read and checked (`checked`), into its data sets and the state, and
+// shows them; the sensor count it read is checked before any page shows the sensors; the
+// setup counts as done.
+void ReadStoredConfigurations(CalibState& state, pages::Pages& pages, const PDDXSource& checked);
 
 // The pages show the restored state: the setup page's units, lists, comment and sections, the
 // results page's comment, and the main menu's, main window's and results page's marks of what

@@ -1,5 +1,6 @@
 #include "calibdata/PDDXReader.h"
 
+#include "calibdata/SavedKeys.h"
 #include "platform/FileSystem.h"
 #include "platform/Grammar.h"
 #include "platform/IniFile.h"
@@ -30,6 +31,11 @@ PDDXCountError::PDDXCountError(const std::string& path, std::string_view section
                                const std::string& what)
     : PDDXError("PDDX file " + Quoted(path) + ": " + Quoted(section) + " / " + Quoted(key) + " " + what), path_(path),
       key_(key) {}
+
+PDDXKeyGivenTwiceError::PDDXKeyGivenTwiceError(const std::string& path, const plat::KeyGivenTwice& twice)
+    : PDDXError("PDDX file " + Quoted(path) + ": " + Quoted(twice.section) + " / " + Quoted(twice.key) + ": " +
+                savedkeys::GivenTwiceProblem(twice)),
+      path_(path), twice_(twice) {}
 
 // ---------------------------------------------------------------------------------------
 // Source
@@ -333,9 +339,19 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
 
 std::optional<plat::DateTime> PDDXDate(std::string_view text) { return plat::grammar::ShortDate(text); }
 
+namespace {
+
+// A file read whole is first checked for a key given twice, from what its parse noted.
+void readChecked(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibState& state) {
+    if (const auto twice = plat::FindKeyGivenTwice(src.ini())) throw PDDXKeyGivenTwiceError(src.path(), *twice);
+    readFrom(src, pddx, skipCounters, state);
+}
+
+}  // namespace
+
 void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx, bool skipCounters,
                   CalibState& state) {
-    readFrom(PDDXSource::view(text, path), pddx, skipCounters, state);
+    readChecked(PDDXSource::view(text, path), pddx, skipCounters, state);
 }
 
 void ReadPDDXSource(const PDDXSource& source, PDDXFile& pddx, bool skipCounters, CalibState& state) {
@@ -343,7 +359,7 @@ void ReadPDDXSource(const PDDXSource& source, PDDXFile& pddx, bool skipCounters,
 }
 
 void ReadPDDXFile(const std::string& path, PDDXFile& pddx, bool skipCounters, CalibState& state) {
-    readFrom(PDDXSource::load(path), pddx, skipCounters, state);
+    readChecked(PDDXSource::load(path), pddx, skipCounters, state);
 }
 
 void ReadPDDXElement(const PDDXSource& source, const PDDXElement& element, PDDXFile& pddx, bool skipCounters) {

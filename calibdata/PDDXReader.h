@@ -21,7 +21,9 @@
 // a merge that would number past 32767, or drop counts that ask for far more drops than
 // the file could hold, throw
 // PDDXCountError naming the file and the key; the data set and the shared counts are left
-// untouched then. A named pipe, a device or a socket in the file's place is refused with
+// untouched then. A key given twice with two values (plat::FindKeyGivenTwice, the one check
+// of every INI file the program reads) throws PDDXKeyGivenTwiceError naming the file, the
+// section and the key, before anything is read. A named pipe, a device or a socket in the file's place is refused with
 // plat::FileError naming it, before it is opened. Anything else that fails (a missing file,
 // a count that is not a number, a numbered section the data set already holds) is skipped
 // and reading goes on.
@@ -47,6 +49,18 @@ public:
 private:
     std::string path_;
     std::string key_;
+};
+
+// A key given twice in the file with two values: which one the file means is not said.
+class PDDXKeyGivenTwiceError : public PDDXError {
+public:
+    PDDXKeyGivenTwiceError(const std::string& path, const plat::KeyGivenTwice& twice);
+    const std::string& path() const { return path_; }
+    const plat::KeyGivenTwice& twice() const { return twice_; }
+
+private:
+    std::string path_;
+    plat::KeyGivenTwice twice_;
 };
 
 // The most test locations a file of `bytes` bytes may declare. Every test location a file
@@ -115,7 +129,8 @@ private:
 // no short date and is never read as another day.
 std::optional<plat::DateTime> PDDXDate(std::string_view text);
 
-// ReadPDDXFile of a source already parsed (and checked) by the caller.
+// ReadPDDXFile of a source already parsed and checked whole by the caller (a key given twice
+// included: it is not judged again).
 void ReadPDDXSource(const PDDXSource& source, PDDXFile& pddx, bool skipCounters, CalibState& state);
 
 // ReadPDDXElement against a parsed source.

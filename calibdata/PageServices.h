@@ -20,6 +20,7 @@
 namespace calibdata {
 
 class PDDXFile;
+class PDDXSource;
 struct StandPicture;
 
 namespace pages {
@@ -38,6 +39,11 @@ public:
     virtual void cmdReadCalCenter_Click() = 0;
     virtual void ReadCalCenterConfig(const std::string& fileName) = 0;
     virtual void ReadFWDConfig(const std::string& fileName) = 0;
+    // The same two readings of a text already read and checked whole (a continued
+    // calibration's save): the values are taken from it, nothing is read from disk again and
+    // nothing checked again.
+    virtual void TakeCalCenterConfig(const PDDXSource& checked) = 0;
+    virtual void TakeFWDConfig(const PDDXSource& checked) = 0;
     virtual void CalCenterOptions() = 0;
     virtual void FrameCalCenterUpdate() = 0;
     virtual void optFWDClick() = 0;

@@ -392,12 +392,12 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
 }
 
 std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text) {
-    return CheckStoredCalibrationText(text, plat::IniFile::view(text));
+    return CheckStoredCalibrationText(plat::IniFile::view(text));
 }
 
-std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text, const plat::IniFile& ini) {
+std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(const plat::IniFile& ini) {
     if (IsSavedCalibration(ini))
-        if (const auto twice = plat::FindKeyGivenTwice(text))
+        if (const auto twice = plat::FindKeyGivenTwice(ini))
             return StoredCalibrationProblem{twice->section, twice->key, savedkeys::GivenTwiceProblem(*twice)};
     return CheckStoredCalibration(ini);
 }

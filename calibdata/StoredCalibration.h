@@ -57,8 +57,9 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
 // CheckStoredCalibration of the file's text, which for a save first refuses a key given
 // twice with two values (in one section or in a section given twice, plat::FindKeyGivenTwice).
 std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text);
-// The same, of the text parsed once by the caller (`ini` of `text`).
-std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text, const plat::IniFile& ini);
+// The same, of the text parsed once by the caller: the key given twice is judged from what
+// the parse noted, without reading the text again.
+std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(const plat::IniFile& ini);
 
 // Whether the text names the version of this program's saves.
 bool SavedByThisProgram(std::string_view text);

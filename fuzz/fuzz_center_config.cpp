@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state->InterimCalRestored = size > 0 && (data[0] & 1) != 0;
     calibdata::PDDXFile pdx;
     try {
-        setup::CheckCenterConfigText(text, plat::IniFile::parse(text), "center.ini");
+        setup::CheckCenterConfigText(plat::IniFile::parse(text), "center.ini");
     } catch (const setup::CenterConfigError& e) {
         if (e.key().empty()) __builtin_trap();
     } catch (const plat::FileError&) {

@@ -1,6 +1,8 @@
 // Any bytes as a PDDX file: the reader's look-ups checked against the INI service's (cut to
 // 254 bytes), then read in both modes into a fresh data set and written out again.
-// Count errors are the reader's answer to absurd counts; anything else escaping is a fault.
+// Count errors are the reader's answer to absurd counts, and a refusal of a key given twice
+// its answer to exactly the texts the one check finds one in; anything else escaping is a
+// fault.
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/PDDXWriter.h"
@@ -24,15 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (src.get(s, k) != want) __builtin_trap();
             }
     }
+    const bool twice = plat::FindKeyGivenTwice(text).has_value();
     for (bool merge : {false, true}) {
         calibdata::PDDXFile f;
         if (merge) f.AddTestLocation(0);
         calibdata::CalibState st;
         try {
             ReadPDDXText(text, "fuzz.ddx", f, merge, st);
+        } catch (const calibdata::PDDXKeyGivenTwiceError&) {
+            if (!twice) __builtin_trap();
+            continue;
         } catch (const calibdata::PDDXCountError&) {
+            if (twice) __builtin_trap();
             continue;
         }
+        if (twice) __builtin_trap();
         if (st.NumberOfDeflectionSensors < 0 || st.NumberOfDeflectionSensors > calibdata::kMaxDeflectionSensors)
             __builtin_trap();
         std::string out = PDDXText(f);

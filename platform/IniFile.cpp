@@ -97,8 +97,10 @@ void IniFile::build() {
         entries_.reserve(lines);
     }
     SectionId section = kNoSection;
+    std::string_view heading;
     ini::ForEachLine(text, [&](const ini::Line& line, std::size_t start) {
         if (line.kind == ini::LineKind::Section) {
+            heading = line.name;
             if (section != kNoSection) infos_[section].open = false;
             auto it = sectionIds_.find(line.name);
             if (it == sectionIds_.end()) {
@@ -115,7 +117,7 @@ void IniFile::build() {
             }
             return;
         }
-        insertEntry(section, line.name, line.value);
+        insertEntry(section, line.name, line.value, heading);
         if (infos_[section].open) infos_[section].anchor = static_cast<std::uint32_t>(start);
     });
     if (section != kNoSection) infos_[section].open = false;
@@ -159,19 +161,33 @@ const IniFile::Entry* IniFile::hashFind(SectionId section, std::uint32_t h, std:
     return nullptr;
 }
 
-void IniFile::insertEntry(SectionId section, std::string_view key, std::string_view value) {
+void IniFile::insertEntry(SectionId section, std::string_view key, std::string_view value, std::string_view heading) {
     const std::uint32_t h = keyHash(key);
     SectionInfo& info = infos_[section];
+    const char* base = bytes().data();
+    // The first line of a key wins; a later one with another value is noted.
+    auto repeated = [&](const Entry& first) {
+        if (valueOf(first) == value) return;
+        repeats_.push_back(Repeat{first.keyOff, first.valOff, first.valLen,
+                                  static_cast<std::uint32_t>(heading.data() - base), static_cast<std::uint32_t>(heading.size()),
+                                  static_cast<std::uint32_t>(key.data() - base), static_cast<std::uint32_t>(key.size()),
+                                  static_cast<std::uint32_t>(value.data() - base), static_cast<std::uint32_t>(value.size())});
+    };
     if (info.hashed) {
-        if (hashFind(section, h, key)) return;  // the first line of a key wins
+        if (const Entry* first = hashFind(section, h, key)) {
+            repeated(*first);
+            return;
+        }
         ensureCapacity(hashedCount_ + 1);
     } else {
         for (std::size_t k = info.first; k < info.first + info.count; ++k) {
             const Entry& e = entries_[k];
-            if (e.hash == h && equalsNoCase(keyOf(e), key)) return;
+            if (e.hash == h && equalsNoCase(keyOf(e), key)) {
+                repeated(e);
+                return;
+            }
         }
     }
-    const char* base = bytes().data();
     entries_.push_back(Entry{section, h, static_cast<std::uint32_t>(key.data() - base),
                              static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(value.data() - base),
                              static_cast<std::uint32_t>(value.size()), 0});
@@ -393,26 +409,41 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     return WriteProfileKeyReason(section, key, value, path).empty();
 }
 
-std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text) {
-    std::unordered_map<std::string, std::string_view> seen;
-    std::string_view section;
-    std::optional<KeyGivenTwice> twice;
-    std::string at;
-    ini::ForEachLine(text, [&](const ini::Line& line, std::size_t) {
-        if (line.kind == ini::LineKind::Section) {
-            section = line.name;
-            return true;
-        }
-        at = toLower(section);
-        at += '\0';
-        at += toLower(line.name);
-        const auto [it, added] = seen.try_emplace(at, line.value);
-        if (added || it->second == line.value) return true;
-        twice = KeyGivenTwice{std::string(section), std::string(line.name), std::string(it->second),
-                              std::string(line.value)};
-        return false;
+namespace {
+
+// The line (counted from 1, as platform/IniLines.h reads lines) of each offset, in order.
+std::vector<std::size_t> linesOf(std::string_view text, std::vector<std::size_t> offsets) {
+    std::vector<std::size_t> order(offsets.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+    std::vector<std::size_t> lines(offsets.size(), 0);
+    std::size_t next = 0, number = 0;
+    ini::ForEachRawLine(text, [&](std::size_t start, std::string_view raw) {
+        ++number;
+        while (next < order.size() && offsets[order[next]] <= start + raw.size()) lines[order[next++]] = number;
+        return next < order.size();
     });
-    return twice;
+    return lines;
+}
+
+}  // namespace
+
+std::optional<KeyGivenTwice> FindKeyGivenTwice(const IniFile& ini, const KeyFilter& judged) {
+    const std::string_view text = ini.bytes();
+    auto at = [&](std::uint32_t off, std::uint32_t len) { return text.substr(off, len); };
+    for (const IniFile::Repeat& r : ini.repeats_) {
+        const std::string_view section = at(r.headingOff, r.headingLen);
+        const std::string_view key = at(r.keyOff, r.keyLen);
+        if (judged && !judged(section, key)) continue;
+        const std::vector<std::size_t> lines = linesOf(text, {r.firstKeyOff, r.keyOff});
+        return KeyGivenTwice{std::string(section), std::string(key), std::string(at(r.firstValOff, r.firstValLen)),
+                             std::string(at(r.valOff, r.valLen)), lines[0], lines[1]};
+    }
+    return std::nullopt;
+}
+
+std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text, const KeyFilter& judged) {
+    return FindKeyGivenTwice(IniFile::view(text), judged);
 }
 
 }  // namespace plat

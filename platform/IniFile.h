@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@
 #include <vector>
 
 namespace plat {
+
+struct KeyGivenTwice;
+// Which keys a check of a key given twice judges (section as the line's heading writes it,
+// key as the line writes it): every key when empty.
+using KeyFilter = std::function<bool(std::string_view section, std::string_view key)>;
 
 // A parsed INI text: parse once, then look up many keys without re-scanning.
 //
@@ -64,6 +70,7 @@ public:
     // Bytes parsed (the text as given, before any set()).
     std::size_t sizeBytes() const { return bytes().size(); }
 
+
     // Sets one key as "key=value": an existing key's line is rewritten in place, a new key
     // is appended to its section, a new section is appended to the text.
     void set(std::string_view section, std::string_view key, std::string_view value);
@@ -71,6 +78,22 @@ public:
     std::string text() const;
 
 private:
+    // A later line of a key already given (section and key compared as find() compares
+    // them, in the same section or in the section given again) with another value than the
+    // first line, which find() answers: noted while parsing, in file order, so that the one
+    // check of a key given twice (FindKeyGivenTwice) costs no second reading of the text.
+    // Offsets into the parsed bytes.
+    struct Repeat {
+        std::uint32_t firstKeyOff = 0;  // the first line's key and value
+        std::uint32_t firstValOff = 0;
+        std::uint32_t firstValLen = 0;
+        std::uint32_t headingOff = 0;   // the name of the heading the later line stands under
+        std::uint32_t headingLen = 0;
+        std::uint32_t keyOff = 0;       // the later line's key and value
+        std::uint32_t keyLen = 0;
+        std::uint32_t valOff = 0;
+        std::uint32_t valLen = 0;
+    };
     // A key line. Offsets into the parsed bytes (buf 0) or into edited line buf - 1.
     struct Entry {
         std::uint32_t section = 0;
@@ -130,6 +153,8 @@ private:
     std::unordered_map<std::uint32_t, std::uint32_t> replaced_;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> insertedAfter_;
     std::vector<std::vector<std::uint32_t>> tail_;
+    std::vector<Repeat> repeats_;
+    friend std::optional<KeyGivenTwice> FindKeyGivenTwice(const IniFile&, const KeyFilter&);
 
     std::string_view bytes() const { return owning_ ? std::string_view(own_) : ext_; }
     std::string_view textOf(std::uint32_t buf) const {
@@ -140,7 +165,7 @@ private:
     void build();
     const Entry* findEntry(SectionId section, std::string_view key) const;
     const Entry* hashFind(SectionId section, std::uint32_t h, std::string_view key) const;
-    void insertEntry(SectionId section, std::string_view key, std::string_view value);
+    void insertEntry(SectionId section, std::string_view key, std::string_view value, std::string_view heading);
     void ensureCapacity(std::size_t n);
     void place(std::size_t entry);
     void hashSection(SectionId section);
@@ -164,14 +189,21 @@ std::string WriteProfileKeyReason(std::string_view section, std::string_view key
 // A key given twice in an INI text (in one section or in a section given twice), section and
 // key compared without regard to case as the service finds them, with two different values:
 // the service takes the first and the second would be lost without a word. The one check of
-// every INI file the programs read whole (a saved calibration, a center configuration); the
-// reader words the refusal. Lines as platform/IniLines.h reads them.
+// every INI file the programs read (a saved calibration, a center configuration, the data
+// sets of the FWD's readings, configuration, history and relative trials, the converter's
+// KUAB FVO.INI); the reader words the refusal. Lines as platform/IniLines.h reads them; the
+// first such key in file order, by its later line.
 struct KeyGivenTwice {
     std::string section;  // as the heading of the second line writes it
     std::string key;      // as the second line writes it
     std::string first;   // the values, as the two lines give them
     std::string second;
+    std::size_t firstLine = 0;   // the two lines, counted from 1 as platform/IniLines.h counts them
+    std::size_t secondLine = 0;
 };
-std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text);
+// Of a text already parsed: nothing is read again. `judged` limits the check to the keys a
+// reader takes (a device's file may repeat a key the reader never reads).
+std::optional<KeyGivenTwice> FindKeyGivenTwice(const IniFile& ini, const KeyFilter& judged = {});
+std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text, const KeyFilter& judged = {});
 
 }  // namespace plat

@@ -257,9 +257,9 @@ void CheckCenterKeys(const plat::IniFile& ini, const std::string& file) {
     }
 }
 
-void CheckCenterConfigText(std::string_view text, const plat::IniFile& ini, const std::string& file) {
+void CheckCenterConfigText(const plat::IniFile& ini, const std::string& file) {
     requireCenterSection(ini, file);
-    if (const auto twice = plat::FindKeyGivenTwice(text))
+    if (const auto twice = plat::FindKeyGivenTwice(ini))
         throw CenterConfigError::Twice(file, twice->key, sk::GivenTwiceProblem(*twice));
     CheckCenterKeys(ini, file);
 }
@@ -291,9 +291,9 @@ namespace {
 std::string centerBytes(const std::string& fileName) { return plat::readFileBytes(fileName); }
 
 // Checks the text and takes it into a state of its own, as the reading would.
-void probeCenterSource(const calibdata::PDDXSource& source, std::string_view text, bool restored) {
+void probeCenterSource(const calibdata::PDDXSource& source, bool restored) {
     const std::string& fileName = source.path();
-    CheckCenterConfigText(text, source.ini(), fileName);
+    CheckCenterConfigText(source.ini(), fileName);
     auto scratch = std::make_unique<calibdata::CalibState>();
     scratch->InterimCalRestored = restored;
     calibdata::PDDXFile probe;
@@ -309,7 +309,7 @@ void probeCenterSource(const calibdata::PDDXSource& source, std::string_view tex
 
 void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
     const std::string text = centerBytes(fileName);
-    probeCenterSource(calibdata::PDDXSource::view(text, fileName), text, restored);
+    probeCenterSource(calibdata::PDDXSource::view(text, fileName), restored);
 }
 
 void ApplyInterimVersion(calibdata::CalibState& s, const std::string& value) {
@@ -330,6 +330,21 @@ fs::path InterimCenterConfigPath(const calibdata::CalibState& s) {
 
 void RequireCenterSection(const fs::path& file) { requireCenterSection(plat::IniFile::parse(plat::readFileBytes(file)), file.string()); }
 
+CheckedCenterConfig::CheckedCenterConfig() = default;
+CheckedCenterConfig::CheckedCenterConfig(CheckedCenterConfig&&) noexcept = default;
+CheckedCenterConfig::~CheckedCenterConfig() = default;
+
+CheckedCenterConfig CheckedCenterConfig::Read(const std::string& fileName, bool restored) {
+    CheckedCenterConfig c;
+    c.text_ = centerBytes(fileName);
+    c.source_ = std::make_unique<calibdata::PDDXSource>(calibdata::PDDXSource::view(c.text_, fileName));
+    c.restored_ = restored;
+    probeCenterSource(*c.source_, restored);
+    return c;
+}
+
+const calibdata::PDDXSource& CheckedCenterConfig::source() const { return *source_; }
+
 void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, const std::string& fileName,
                           const plat::DateTime& now, const CenterReadHooks& hooks) {
     if (fileName.empty()) return;
@@ -337,12 +352,27 @@ void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, co
     // The file is read once, checked and tried aside whole: a file refused changes nothing,
     // neither the values nor the interim copy. The values are then taken from what was
     // checked. (A file that is not there reads as one without keys, as the data set does.)
-    std::string text;
-    const bool there = fs::exists(fileName, ec);
-    if (there) text = centerBytes(fileName);
-    const calibdata::PDDXSource source =
-        there ? calibdata::PDDXSource::view(text, fileName) : calibdata::PDDXSource::load(fileName);
-    if (there) probeCenterSource(source, text, s.InterimCalRestored);
+    if (fs::exists(fileName, ec)) {
+        ReadCenterConfigFile(s, pdx, CheckedCenterConfig::Read(fileName, s.InterimCalRestored), now, hooks);
+        return;
+    }
+    TakeCheckedCenterConfig(s, pdx, calibdata::PDDXSource::load(fileName), now, hooks);
+}
+
+void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, const CheckedCenterConfig& checked,
+                          const plat::DateTime& now, const CenterReadHooks& hooks) {
+    // What was tried is what is taken: a restored calibration takes other values (the day of
+    // the daily calibration, the data folder's counts) than one that is not.
+    if (checked.restored() != s.InterimCalRestored)
+        throw std::logic_error("the center configuration " + checked.source().path() +
+                               " was tried for another kind of calibration than the one it is read into");
+    TakeCheckedCenterConfig(s, pdx, checked.source(), now, hooks);
+}
+
+void TakeCheckedCenterConfig(calibdata::CalibState& s, calibdata::PDDXFile& pdx, const calibdata::PDDXSource& source,
+                             const plat::DateTime& now, const CenterReadHooks& hooks) {
+    std::error_code ec;
+    const std::string& fileName = source.path();
     calibdata::ReadPDDXSource(source, pdx, false, s);
     TakeCenterKeys(pdx, s, fileName, now, hooks);
     TakeFlipDeviations(source, s);

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,10 +64,10 @@ void TakeFlipDeviations(const calibdata::PDDXSource& file, calibdata::CalibState
 // throws CenterConfigError (Misplaced, Missing, Empty) for the first that is not.
 void CheckCenterKeys(const plat::IniFile& ini, const std::string& file);
 
-// The whole check of a center configuration's text (`ini` parsed from it) before anything of
+// The whole check of a center configuration's text (parsed once into `ini`) before anything of
 // it is taken: plat::FileError when it holds no center section; CenterConfigError for a key
 // given twice with two values (plat::FindKeyGivenTwice, as for a save), then CheckCenterKeys.
-void CheckCenterConfigText(std::string_view text, const plat::IniFile& ini, const std::string& file);
+void CheckCenterConfigText(const plat::IniFile& ini, const std::string& file);
 
 // Reads the file as the reading would, into a state of its own, without changing anything:
 // throws what the reading would throw (plat::FileError for a file that is no center
@@ -100,6 +101,38 @@ void RequireCenterSection(const std::filesystem::path& file);
 // or written.
 void ReadCenterConfigFile(calibdata::CalibState& state, calibdata::PDDXFile& pdx, const std::string& fileName,
                           const plat::DateTime& now, const CenterReadHooks& hooks = {});
+
+// A center configuration read once and checked whole: its text and what was taken from it in
+// the try. What the reading takes comes from here, never from the file again.
+class CheckedCenterConfig {
+public:
+    // Reads the file once and tries it whole (ProbeCenterConfigFile's check and try, `restored`
+    // as InterimCalRestored will be when it is read); throws what that throws.
+    static CheckedCenterConfig Read(const std::string& fileName, bool restored);
+    const calibdata::PDDXSource& source() const;
+    bool restored() const { return restored_; }
+    CheckedCenterConfig(CheckedCenterConfig&&) noexcept;
+    ~CheckedCenterConfig();
+
+private:
+    CheckedCenterConfig();
+    std::string text_;
+    std::unique_ptr<calibdata::PDDXSource> source_;
+    bool restored_ = false;
+};
+
+// ReadCenterConfigFile of a configuration already read and tried (a file that was there): the
+// values are taken from the checked text. Throws std::logic_error when the state's
+// InterimCalRestored is not the one it was tried with.
+void ReadCenterConfigFile(calibdata::CalibState& state, calibdata::PDDXFile& pdx, const CheckedCenterConfig& checked,
+                          const plat::DateTime& now, const CenterReadHooks& hooks = {});
+
+// The reading of a text already read and checked whole as a save (a continued calibration):
+// the values are taken from it (steps 3 to 7), nothing is read from the file or checked
+// again.
+void TakeCheckedCenterConfig(calibdata::CalibState& state, calibdata::PDDXFile& pdx,
+                             const calibdata::PDDXSource& checked, const plat::DateTime& now,
+                             const CenterReadHooks& hooks = {});
 
 // Whether a stored calibration's own interim file holds the setup values a review reads: a
 // file of this program (the version its save writes, calibdata/SavedKeys.h), or an earlier

@@ -204,21 +204,24 @@ plat::FileDialogRequest CenterConfigDialog(const calibdata::CalibState& state) {
     return req;
 }
 
-std::optional<std::string> RefuseCenterFile(const fs::path& file) {
+ChosenCenterFile TryCenterFile(const fs::path& file, bool restored) {
     // A file that is no center configuration, or that cannot be read, changes nothing: not the
     // folders, not the program folder's configuration, and it begins no review. It is tried
     // whole before anything starts; the reason is told under the file's name, once.
+    ChosenCenterFile chosen;
     try {
-        ProbeCenterConfigFile(file.string(), false);
+        chosen.checked.emplace(CheckedCenterConfig::Read(file.string(), restored));
     } catch (const CenterConfigError& e) {
-        return e.reason();
+        chosen.refused = e.reason();
     } catch (const plat::FileError& e) {
-        return e.description();
+        chosen.refused = e.description();
     } catch (const std::exception& e) {
-        return std::string(e.what());
+        chosen.refused = std::string(e.what());
     }
-    return std::nullopt;
+    return chosen;
 }
+
+std::optional<std::string> RefuseCenterFile(const fs::path& file) { return TryCenterFile(file, false).refused; }
 
 std::string TakeChosenFolder(calibdata::CalibState& state, const fs::path& file) {
     std::string folder = file.parent_path().string();
@@ -250,8 +253,9 @@ void ReadChosenCenterConfig(calibdata::CalibState& s, calibdata::pages::Pages& p
         return;
     }
     const fs::path file(*chosen);
-    if (const auto refused = RefuseCenterFile(file)) {
-        calibdata::ReportUnreadableCenterConfig(file.string(), *refused);
+    const ChosenCenterFile tried = TryCenterFile(file, s.InterimCalRestored);
+    if (tried.refused) {
+        calibdata::ReportUnreadableCenterConfig(file.string(), *tried.refused);
         backToStart();
         return;
     }
@@ -264,7 +268,7 @@ void ReadChosenCenterConfig(calibdata::CalibState& s, calibdata::pages::Pages& p
             }
             page.focusAccelCalButton();
         }
-        page.readCenterConfig(file.string());
+        page.readCenterConfig(*tried.checked);
         page.showCenterPage();
         const std::string folder = page.simulationFolder();
         if (const auto stored = ReviewInterimFile(s, folder)) {

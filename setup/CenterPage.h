@@ -7,6 +7,7 @@
 //
 // Texts are Windows-1252 bytes; colours are classic colour numbers (pages::Colour).
 #include "calibdata/Palette.h"
+#include "setup/CenterConfigRead.h"
 #include "platform/DateTime.h"
 #include "platform/Seams.h"
 
@@ -149,6 +150,13 @@ plat::FileDialogRequest CenterConfigDialog(const calibdata::CalibState& state);
 // given twice, a value that cannot be read: setup/CenterConfigRead.h), as the cause to report
 // under the file's name (without naming it again); nullopt when it may be read.
 std::optional<std::string> RefuseCenterFile(const std::filesystem::path& file);
+// The chosen file read once and tried whole (setup/CenterConfigRead.h CheckedCenterConfig,
+// `restored` as InterimCalRestored), or why it begins nothing, as RefuseCenterFile says it.
+struct ChosenCenterFile {
+    std::optional<CheckedCenterConfig> checked;
+    std::optional<std::string> refused;
+};
+ChosenCenterFile TryCenterFile(const std::filesystem::path& file, bool restored);
 
 // The chosen file's folder, with its final separator, becomes the FWD data transfer folder;
 // returned for the page's two folder boxes.
@@ -164,7 +172,8 @@ std::optional<std::filesystem::path> ReviewInterimFile(const calibdata::CalibSta
 struct CenterReadFlow {
     std::function<void(const std::string& folder)> showChosenFolder;  // the two folder boxes, validated
     std::function<void()> focusAccelCalButton;                         // a review begun
-    std::function<void(const std::string& file)> readCenterConfig;     // the reading itself
+    // The reading itself, of the file as it was read and tried before anything began.
+    std::function<void(const CheckedCenterConfig& checked)> readCenterConfig;
     std::function<void()> showCenterPage;                              // refreshed and checked
     std::function<std::string()> simulationFolder;                     // the box's folder, final "/"
     // The review restore of a stored calibration; false when it was refused or failed (told).
@@ -173,7 +182,8 @@ struct CenterReadFlow {
 
 // Update FWD Cal Center Configuration: outside review mode message 101 asks first (Cancel
 // ends it); in review mode the configuration in use is backed up. The open dialog; a file
-// that cannot be read whole (RefuseCenterFile) is reported and changes nothing. Its
+// that cannot be read whole (TryCenterFile) is reported and changes nothing; the file is read
+// once, and what is taken is what was tried. Its
 // folder becomes the FWD data folder; in review mode a new calibration is started for the
 // review. The file is read and the page shown; in review mode while the setup is pending the
 // folder's stored calibration is restored for review, or one message says the folder holds

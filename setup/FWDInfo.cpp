@@ -384,16 +384,28 @@ void applyConfigValues(const FWDConfigValues& v, calibdata::CalibState& state, p
     if (v.sensorDate) sensorCalibrationDate = *v.sensorDate;
 }
 
+// The FWD's variables from the data set the file was read into.
+void takeConfigValues(calibdata::CalibState& state, const calibdata::PDDXFile& warmUp,
+                      plat::DateTime& sensorCalibrationDate, const std::string& fileName) {
+    const FWDConfigValues v =
+        configValues([&](std::string_view section, std::string_view key) { return Element(warmUp, section, key); },
+                     configValuesOf(warmUp, fileName));
+    applyConfigValues(v, state, sensorCalibrationDate);
+}
+
 }  // namespace
 
 void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
                    const std::string& fileName) {
     if (fileName.empty()) return;
     ReadPDDXFile(fileName, warmUp, true, state);
-    const FWDConfigValues v =
-        configValues([&](std::string_view section, std::string_view key) { return Element(warmUp, section, key); },
-                     configValuesOf(warmUp, fileName));
-    applyConfigValues(v, state, sensorCalibrationDate);
+    takeConfigValues(state, warmUp, sensorCalibrationDate, fileName);
+}
+
+void TakeFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
+                   const calibdata::PDDXSource& checked) {
+    calibdata::ReadPDDXSource(checked, warmUp, true, state);
+    takeConfigValues(state, warmUp, sensorCalibrationDate, checked.path());
 }
 
 std::optional<std::string> FWDConfigRefusal(const calibdata::PDDXFile& warmUp, const std::string& fileName) {

@@ -20,6 +20,7 @@
 namespace calibdata {
 struct CalibState;
 class PDDXFile;
+class PDDXSource;
 }
 
 namespace setup {
@@ -180,6 +181,10 @@ std::optional<std::string_view> SensorTypeQuestion(std::int32_t maker);
 // before any variable is set (the data set holds the file). An empty name reads nothing.
 void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
                    const std::string& fileName);
+// The same reading of a text already read and checked whole (a continued calibration's
+// save): nothing is read from disk, the key given twice not judged again.
+void TakeFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
+                   const calibdata::PDDXSource& checked);
 
 // The maker a name shows ("Dynatest", "Carl", "JILS", "KUAB" in this order, exact case,
 // the last found wins), nullopt when it shows none.

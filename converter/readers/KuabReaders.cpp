@@ -737,8 +737,6 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
                                                 ConverterRunState& state) {
     std::vector<PassedOverLine> passed;
     std::vector<std::string> warnings;
-    // The value and line of each key the format names, by lowered section and key.
-    std::unordered_map<std::string, std::pair<std::string, std::size_t>> given;
     bool namedKey = false, sectionSeen = false;
     std::string_view section;
     bool read = false;
@@ -772,18 +770,6 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
             const auto keys = keysOf(section);
             if (std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, line.name); })) {
                 namedKey = true;
-                // A key given twice (in its section, or in the section given twice) with two
-                // values: which one the FWD holds is not said.
-                std::string at(plat::toLower(section));
-                at += '\0';
-                at += plat::toLower(line.name);
-                const auto [it, added] = given.try_emplace(std::move(at), std::string(line.value), number);
-                if (!added && it->second.first != line.value)
-                    throw ConversionError(path, "line " + std::to_string(number) + ": [" + std::string(section) + "] " +
-                                                    std::string(line.name) + ": the key is given twice, with the values " +
-                                                    rd::Quoted(it->second.first) + " (line " +
-                                                    std::to_string(it->second.second) + ") and " +
-                                                    rd::Quoted(line.value) + " (line " + std::to_string(number) + ")");
             } else {
                 warnings.push_back(rd::PassedOverWarning(path, number,
                                                          "the key " + rd::Quoted(line.name) + " of [" +
@@ -833,6 +819,17 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
     // The INI reading skips a byte-order mark at the start.
     const FvoIni ini(bytes, path);
     RecordSeen = false;
+    // A key the reader takes given twice (in its section, or in the section given twice) with
+    // two values: which one the FWD holds is not said. The one check of every INI file read.
+    if (const auto twice = plat::FindKeyGivenTwice(bytes, [](std::string_view section, std::string_view key) {
+            const auto keys = keysOf(section);
+            return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, key); });
+        }))
+        throw ConversionError(path, "line " + std::to_string(twice->secondLine) + ": [" + twice->section + "] " +
+                                        twice->key + ": the key is given twice, with the values " +
+                                        rd::Quoted(twice->first) + " (line " + std::to_string(twice->firstLine) +
+                                        ") and " + rd::Quoted(twice->second) + " (line " +
+                                        std::to_string(twice->secondLine) + ")");
     const std::vector<PassedOverLine> passed = warnLinesPassedOver(bytes, path, state);
     // The passed-over lines that may have held a key the file lacks; empty when it gives the
     // key, or no line was passed over where it would stand.

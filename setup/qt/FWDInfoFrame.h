@@ -70,6 +70,7 @@ public:
     // The verdict of the last page check, as the FWD Information button shows it.
     calibdata::pages::Colour PageVerdict() const { return pageVerdict_; }
     void ReadFWDConfig(const std::string& fileName);
+    void TakeFWDConfig(const calibdata::PDDXSource& checked);
     void cboFWDMfg_Click();
     void cboFWDMfg_KeyUp();
     // The sensor count list's selection: the count, the data set's key and the grid follow it.

@@ -61,6 +61,10 @@ void FWDInfoFrame::ReadFWDConfig(const std::string& fileName) {
     setup::ReadFWDConfig(state(), warmUp_, state().SensorCalibrationDate, fileName);
 }
 
+void FWDInfoFrame::TakeFWDConfig(const calibdata::PDDXSource& checked) {
+    setup::TakeFWDConfig(state(), warmUp_, state().SensorCalibrationDate, checked);
+}
+
 void FWDInfoFrame::showFilledFrames() {
     for (QWidget* w : {static_cast<QWidget*>(fraFWDData_), static_cast<QWidget*>(fraFWDLoadCell_),
                        static_cast<QWidget*>(fraFWDSensors_), static_cast<QWidget*>(fraFWDDataBase_)})

@@ -29,6 +29,7 @@ class QTableWidget;
 namespace setup {
 
 class FWDInfoFrame;
+struct CenterReadHooks;
 enum class CenterText;
 
 class frmSetup : public shell::PageOf<calibdata::pages::SetupPage> {
@@ -41,6 +42,8 @@ public:
     void cmdReadCalCenter_Click() override;
     void ReadCalCenterConfig(const std::string& fileName) override;
     void ReadFWDConfig(const std::string& fileName) override;
+    void TakeCalCenterConfig(const calibdata::PDDXSource& checked) override;
+    void TakeFWDConfig(const calibdata::PDDXSource& checked) override;
     void CalCenterOptions() override;
     void FrameCalCenterUpdate() override;
     void optFWDClick() override;
@@ -174,6 +177,8 @@ private:
     // The review restore of a stored calibration with the lists as they stand; false when it
     // was refused or failed (the operator has been told).
     bool restoreForReview(const std::string& fileName);
+    // What a reading of a center configuration shows on the way.
+    setup::CenterReadHooks centerReadHooks();
     void ShowComment();
     void showLoadCellTrigger(const char* englishPattern, const char* metricPattern);
     bool referenceLoadCellOutOfDate() const;

@@ -374,9 +374,7 @@ void frmSetup::txtRefLoadCellCalDate_Click() {
 
 // ---- Reading a center configuration --------------------------------------------------
 
-void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
-    if (fileName.empty()) return;
-    calibdata::CalibState& s = state();
+setup::CenterReadHooks frmSetup::centerReadHooks() {
     // The flip page shows the accelerometer as the center page showed it before this reading.
     const std::string shownSerial = str(txtAccelerometerSN_->text());
     setup::CenterReadHooks hooks;
@@ -391,7 +389,16 @@ void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
         if (auto* flip = context().pages.flipCalibration) flip->SetAccelID(shownSerial);
     };
     hooks.accelTrigger = [this](const std::string& text) { AccelTrigger_->setText(q(text)); };
-    setup::ReadCenterConfigFile(s, pdxCenterFile, fileName, plat::Now(), hooks);
+    return hooks;
+}
+
+void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
+    if (fileName.empty()) return;
+    setup::ReadCenterConfigFile(state(), pdxCenterFile, fileName, plat::Now(), centerReadHooks());
+}
+
+void frmSetup::TakeCalCenterConfig(const calibdata::PDDXSource& checked) {
+    setup::TakeCheckedCenterConfig(state(), pdxCenterFile, checked, plat::Now(), centerReadHooks());
 }
 
 void frmSetup::cmdReadCalCenter_Click() {
@@ -403,7 +410,9 @@ void frmSetup::cmdReadCalCenter_Click() {
         txtSimDataLocation_validate();
     };
     flow.focusAccelCalButton = [this] { cmdAccelCalButton_1_->setFocus(); };
-    flow.readCenterConfig = [this](const std::string& file) { ReadCalCenterConfig(file); };
+    flow.readCenterConfig = [this](const CheckedCenterConfig& checked) {
+        setup::ReadCenterConfigFile(state(), pdxCenterFile, checked, plat::Now(), centerReadHooks());
+    };
     flow.showCenterPage = [this] {
         optCalCenter_Click();
         AllowCalibration();

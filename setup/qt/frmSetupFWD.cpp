@@ -59,6 +59,7 @@ void frmSetup::CheckFWDData() { fwd_->CheckFWDData(); }
 void frmSetup::cboFWDMfg_Click() { fwd_->cboFWDMfg_Click(); }
 
 void frmSetup::ReadFWDConfig(const std::string& fileName) { fwd_->ReadFWDConfig(fileName); }
+void frmSetup::TakeFWDConfig(const calibdata::PDDXSource& checked) { fwd_->TakeFWDConfig(checked); }
 
 void frmSetup::cmdReadFWDConfig_Click() { fwd_->cmdReadFWDConfig_Click(); }
 

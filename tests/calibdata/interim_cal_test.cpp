@@ -6,6 +6,7 @@
 #include "calibdata/InterimKeyTable.h"
 #include "calibdata/KeyPresence.h"
 #include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
 #include "calibdata/Statistics.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
@@ -312,8 +313,8 @@ protected:
         s->InterimOpen = true;
         CalibState* target = s.get();
         const CalibState* source = saved_.get();
-        fakes.on["frmSetup.ReadCalCenterConfig"] = [=](const std::string&) { CopyCenterConfiguration(*source, *target); };
-        fakes.on["frmSetup.ReadFWDConfig"] = [=](const std::string&) { CopyFWDConfiguration(*source, *target); };
+        fakes.on["frmSetup.TakeCalCenterConfig"] = [=](const std::string&) { CopyCenterConfiguration(*source, *target); };
+        fakes.on["frmSetup.TakeFWDConfig"] = [=](const std::string&) { CopyFWDConfiguration(*source, *target); };
         return s;
     }
 
@@ -1141,6 +1142,43 @@ TEST_F(InterimCal, RestoreMarksTheCalibrationOpen) {
     }
 }
 
+// The setup page takes the center and FWD configurations from the text the restore read and
+// checked, never from the file again: a file changed on disk after it was read, or gone, is not
+// what the pages take.
+TEST_F(InterimCal, TheSetupPageTakesTheConfigurationsFromTheTextThatWasChecked) {
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string checked = plat::readFileBytes(file());
+    const std::string center(centercfg::kCenterSection);
+    const std::string operatorName = plat::IniFile::view(checked).get(center, "CalibrationCenterOperator");
+    const std::string serial = plat::IniFile::view(checked).get("Device Information", "DeviceSerialNumber");
+    ASSERT_FALSE(operatorName.empty());
+    ASSERT_FALSE(serial.empty());
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "the file gone" : "the file changed on disk");
+        if (gone) fs::remove(file());
+        else plat::writeFileAtomic(file(), withLine(checked, "CalibrationCenterOperator=" + operatorName,
+                                                    "CalibrationCenterOperator=Someone Else"));
+        skmtest::RecordingPages fakes;
+        auto restored = restoring(fakes);
+        std::vector<std::string> taken;
+        for (const char* call : {"frmSetup.TakeCalCenterConfig", "frmSetup.TakeFWDConfig"}) {
+            auto copy = fakes.on[call];
+            fakes.on[call] = [&, copy](const std::string& path) {
+                ASSERT_NE(fakes.setup.checked, nullptr);
+                EXPECT_EQ(fakes.setup.checked->path(), path);
+                taken.push_back(fakes.setup.checked->get(center, "CalibrationCenterOperator"));
+                taken.push_back(fakes.setup.checked->get("Device Information", "DeviceSerialNumber"));
+                copy(path);
+            };
+        }
+        ASSERT_TRUE(RestoreInterimCalText(*restored, fakes.pages, checked, file()).ok);
+        EXPECT_EQ(taken, (std::vector<std::string>{operatorName, serial, operatorName, serial}));
+        for (const std::string& entry : fakes.log)
+            EXPECT_FALSE(entry.starts_with("frmSetup.ReadCalCenterConfig") || entry.starts_with("frmSetup.ReadFWDConfig"))
+                << entry;
+    }
+}
+
 // The pages are called in the order of the restore, and the setup page's lists get the
 // counts of the file (read before they are shown).
 TEST_F(InterimCal, RestoreRefreshesThePagesInOrder) {
@@ -1151,8 +1189,8 @@ TEST_F(InterimCal, RestoreRefreshesThePagesInOrder) {
     ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
     const std::string path = file().string();
     const std::vector<std::string> expected = {
-        "frmSetup.ReadCalCenterConfig(" + path + ")",
-        "frmSetup.ReadFWDConfig(" + path + ")",
+        "frmSetup.TakeCalCenterConfig(" + path + ")",
+        "frmSetup.TakeFWDConfig(" + path + ")",
         "frmSetup.CalCenterOptions",
         "frmSetup.optFWDClick",
         "frmSetup.SetUnitsOptions(true)",
@@ -1472,7 +1510,7 @@ const FailCase kFailures[] = {
      "", "", "frmSetup.optFWDClick failed", [](const CalibState& s) { EXPECT_EQ(s.NumberLoadLevels, 0); }},
     {"too_many_sensors", nullptr, nullptr,
      [](skmtest::RecordingPages& p, CalibState& s) {
-         p.on["frmSetup.ReadFWDConfig"] = [&s](const std::string&) { s.NumberOfDeflectionSensors = 13; };
+         p.on["frmSetup.TakeFWDConfig"] = [&s](const std::string&) { s.NumberOfDeflectionSensors = 13; };
      },
      "Device Configuration", "NumberOfDeflectionSensors", "out of range", nullptr},
 };
@@ -1606,7 +1644,7 @@ TEST_F(InterimCal, ACopyThatCannotBeWrittenIsToldAsSuch) {
     // As the setup page does: the center keys are taken in and the copy is written again.
     CalibState* target = restored.get();
     const CalibState* source = saved_.get();
-    fakes.on["frmSetup.ReadCalCenterConfig"] = [=](const std::string&) {
+    fakes.on["frmSetup.TakeCalCenterConfig"] = [=](const std::string&) {
         CopyCenterConfiguration(*source, *target);
         RewriteCenterConfig(*target, copyConfig);
     };

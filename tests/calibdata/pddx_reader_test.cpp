@@ -1,6 +1,8 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/PDDXWriter.h"
+#include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 using namespace calibdata;
@@ -397,3 +401,86 @@ TEST(PDDXReader, DatesAsADataSetWritesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string sampleText(const std::string& name) {
+    std::ifstream in(std::string(SKM_TEST_DATA_DIR) + "/calibdata/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// Every key line of the data sets the program reads, given again with another value (right
+// after it, or in its section given again at the end of the file, in other letter case) is
+// refused naming the key and both values, from text and from the file, before anything is
+// read: the data set and the shared counts stay as they were. Given again with the same value
+// it reads as the file without it.
+TEST(PDDXReader, EveryKeyGivenTwiceWithTwoValuesIsRefusedBeforeAnythingIsRead) {
+    skmtest::TempDir dir;
+    const fs::path file = dir.path() / "twice.ddx";
+    for (const char* sample : {"interim_cal_full.ddx", "pddx_locations.pddx"}) {
+        const std::string text = sampleText(sample);
+        ASSERT_FALSE(text.empty()) << sample;
+        // The lines, and the section each key line stands in.
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find("\r\n", at);
+            lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        std::string section;
+        int tried = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (!line.empty() && line.front() == '[') {
+                section = line.substr(1, line.find(']') - 1);
+                continue;
+            }
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos || line.front() == ';') continue;
+            const std::string key = line.substr(0, line.find_last_not_of(" \t", eq - 1) + 1);
+            ++tried;
+            for (const bool atEnd : {false, true}) {
+                SCOPED_TRACE(std::string(sample) + ": " + key + (atEnd ? " at the end" : " after itself"));
+                std::vector<std::string> edited = lines;
+                const std::string again = key + "=another";
+                if (atEnd) {
+                    edited.push_back("[" + plat::toUpper(section) + "]");
+                    edited.push_back(again);
+                } else {
+                    edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(i) + 1, again);
+                }
+                std::string twice;
+                for (const std::string& l : edited) twice += l + "\r\n";
+                PDDXFile f;
+                f.Sections()["Operations Information"].Elements()["OperatorName"].setValue("kept");
+                CalibState st = freshState();
+                try {
+                    ReadPDDXText(twice, "twice.ddx", f, false, st);
+                    ADD_FAILURE() << "read from text";
+                } catch (const PDDXKeyGivenTwiceError& e) {
+                    EXPECT_EQ(e.twice().key, key);
+                    EXPECT_EQ(e.twice().second, "another");
+                    EXPECT_NE(std::string(e.what()).find("twice.ddx"), std::string::npos) << e.what();
+                }
+                plat::writeFileAtomic(file, twice);
+                EXPECT_THROW(ReadPDDXFile(file.string(), f, true, st), PDDXKeyGivenTwiceError);
+                EXPECT_EQ(val(f, "Operations Information", "OperatorName"), "kept");
+                EXPECT_EQ(st.NumberOfDeflectionSensors, 7);
+                EXPECT_EQ(st.NumberCalibrations, 4);
+            }
+            // The same line again: nothing is said, the file reads as before.
+            std::vector<std::string> same = lines;
+            same.insert(same.begin() + static_cast<std::ptrdiff_t>(i) + 1, line);
+            std::string sameText;
+            for (const std::string& l : same) sameText += l + "\r\n";
+            PDDXFile a, b;
+            CalibState sa = freshState(), sb = freshState();
+            ASSERT_NO_THROW(ReadPDDXText(sameText, "same.ddx", a, false, sa)) << key;
+            ReadPDDXText(text, "sample.ddx", b, false, sb);
+            EXPECT_EQ(PDDXText(a), PDDXText(b)) << key;
+        }
+        EXPECT_GT(tried, 3) << sample;
+    }
+}

@@ -304,3 +304,77 @@ TEST(IniText, EmptyAndUnterminated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of one section of `keys` keys "Key<n>=<n>", each line ended by `end`.
+std::vector<std::string> sectionLines(int keys) {
+    std::vector<std::string> lines{"[Readings]"};
+    for (int n = 1; n <= keys; ++n) lines.push_back("Key" + std::to_string(n) + "=" + std::to_string(n));
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, const std::string& end) {
+    std::string text;
+    for (const std::string& l : lines) text += l + end;
+    return text;
+}
+
+}  // namespace
+
+// Every key of a short section (scanned) and of a long one (hashed), given again with another
+// value in its own section or in the section given again, in any letter case and with every
+// line end, is the key given twice, named by both its lines; given again with the same value,
+// or not judged by the reader, it is none.
+TEST(IniKeyGivenTwice, EveryKeyGivenAgainIsFoundWithItsTwoLines) {
+    for (const int keys : {4, 200})
+        for (const std::string end : {"\r\n", "\n", "\r"})
+            for (int n = 1; n <= keys; n += (keys > 10 ? 37 : 1))
+                for (const bool again : {false, true})
+                    for (const bool upper : {false, true}) {
+                        SCOPED_TRACE(std::to_string(keys) + " keys, key " + std::to_string(n) +
+                                     (again ? ", section given again" : "") + (upper ? ", upper case" : ""));
+                        std::vector<std::string> lines = sectionLines(keys);
+                        if (again) lines.push_back(upper ? "[READINGS]" : "[Readings]");
+                        const std::string key = upper ? plat::toUpper("Key" + std::to_string(n)) : "Key" + std::to_string(n);
+                        lines.push_back(key + " = other");
+                        const std::string text = joined(lines, end);
+                        const auto twice = plat::FindKeyGivenTwice(text);
+                        ASSERT_TRUE(twice.has_value());
+                        EXPECT_EQ(twice->section, again && upper ? "READINGS" : "Readings");
+                        EXPECT_EQ(twice->key, key);
+                        EXPECT_EQ(twice->first, std::to_string(n));
+                        EXPECT_EQ(twice->second, "other");
+                        EXPECT_EQ(twice->firstLine, static_cast<std::size_t>(n + 1));
+                        EXPECT_EQ(twice->secondLine, lines.size());
+                        // The parse already made answers the same, without a second reading.
+                        const plat::IniFile ini = plat::IniFile::parse(text);
+                        const auto fromParse = plat::FindKeyGivenTwice(ini);
+                        ASSERT_TRUE(fromParse.has_value());
+                        EXPECT_EQ(fromParse->secondLine, twice->secondLine);
+                        // A reader that does not take the key does not judge it.
+                        EXPECT_FALSE(plat::FindKeyGivenTwice(text, [&](std::string_view, std::string_view k) {
+                                         return !plat::equalsNoCase(k, key);
+                                     }).has_value());
+                        // The same value again says nothing new.
+                        lines.back() = key + "=" + std::to_string(n);
+                        EXPECT_FALSE(plat::FindKeyGivenTwice(joined(lines, end)).has_value());
+                    }
+}
+
+// The first key given twice in file order is the one named; a key given in two different
+// sections is two keys.
+TEST(IniKeyGivenTwice, TheFirstInFileOrderAndNotAcrossSections) {
+    const std::string text = "[A]\r\nx=1\r\ny=1\r\n[B]\r\nx=2\r\n[A]\r\ny=3\r\nx=4\r\n";
+    const auto twice = plat::FindKeyGivenTwice(text);
+    ASSERT_TRUE(twice.has_value());
+    EXPECT_EQ(twice->key, "y");
+    EXPECT_EQ(twice->firstLine, 3u);
+    EXPECT_EQ(twice->secondLine, 7u);
+    const auto onlyX = plat::FindKeyGivenTwice(text, [](std::string_view, std::string_view k) { return k == "x"; });
+    ASSERT_TRUE(onlyX.has_value());
+    EXPECT_EQ(onlyX->first, "1");
+    EXPECT_EQ(onlyX->second, "4");
+    EXPECT_EQ(onlyX->secondLine, 8u);
+    EXPECT_FALSE(plat::FindKeyGivenTwice("[A]\r\nx=1\r\n[B]\r\nx=2\r\n").has_value());
+}

@@ -2,6 +2,9 @@
 // and tips of its check, the name and operator keys, the centers list, and the steps around
 // reading another center configuration.
 #include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/PageServices.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
@@ -14,6 +17,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace setup;
@@ -387,6 +392,52 @@ TEST_F(CenterPageFiles, AReviewRestoresTheStoredCalibrationOfTheChosenFolderOnly
     }
     s->ReviewMode = s->SetupPending = true;
     EXPECT_FALSE(ReviewInterimFile(*s, folder + "empty/"));
+}
+
+// Update FWD Cal Center Configuration reads the chosen file once: what the reading takes is
+// the text that was tried before anything began, whatever becomes of the file on disk in the
+// meantime (changed by another program, or gone).
+TEST_F(CenterPageFiles, TheChosenFileIsReadOnceAndWhatWasTriedIsTaken) {
+    const fs::path chosen = dir.path() / "chosen.ini";
+    const std::string tried = skmtest::CenterConfigWith({{"CalibrationCenterOperator", "Tried"}});
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"changed on disk", [&] { writeCenterPageFile(chosen, skmtest::CenterConfigWith({{"CalibrationCenterOperator", "Changed"}})); }},
+        {"changed into no center configuration", [&] { writeCenterPageFile(chosen, "[Other]\r\nA=1\r\n"); }},
+        {"gone", [&] { fs::remove(chosen); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeCenterPageFile(chosen, tried);
+        plat::ScopedFakeSeams seams;
+        seams.box.answers = {plat::vbOK};  // message 101: read another file
+        seams.files.openAnswers.push_back(chosen.string());
+        auto state = std::make_unique<CalibState>();
+        state->ProgramFolder = dir.path();
+        calibdata::pages::Pages pages;
+        calibdata::PDDXFile pdx;
+        std::vector<std::string> steps;
+        CenterReadFlow flow;
+        flow.showChosenFolder = [&](const std::string&) {
+            steps.push_back("folder");
+            c.meanwhile();
+        };
+        flow.focusAccelCalButton = [] {};
+        flow.readCenterConfig = [&](const CheckedCenterConfig& checked) {
+            steps.push_back("read");
+            EXPECT_EQ(checked.source().path(), chosen.string());
+            ReadCenterConfigFile(*state, pdx, checked, plat::DateTime{2005, 3, 5, 14, 30, 0});
+        };
+        flow.showCenterPage = [&] { steps.push_back("shown"); };
+        flow.simulationFolder = [] { return std::string(); };
+        flow.restoreForReview = [](const std::string&) { return false; };
+        ReadChosenCenterConfig(*state, pages, flow);
+        EXPECT_EQ(steps, (std::vector<std::string>{"folder", "read", "shown"}));
+        EXPECT_EQ(state->CalibrationCenterOperator, "Tried");
+        EXPECT_EQ(seams.box.asked.size(), 1u) << "message 101 only: nothing was refused";
+    }
 }
 
 }  // namespace

@@ -380,6 +380,45 @@ TEST_F(FWDReadTest, ACountAboveTwelveOrAGainThatIsNoNumberIsAnError) {
                  std::runtime_error);
 }
 
+// The FWD's configuration and the center configuration of a continued calibration are taken
+// from the text that was read and checked: a file of the name that says otherwise on disk, or
+// none, is not read.
+TEST_F(FWDReadTest, AContinueTakesTheConfigurationsFromTheCheckedText) {
+    const std::string text = "[Device Information]\r\nDeviceDesignationName = Dynatest 8000\r\nDeviceSerialNumber = 1234\r\n"
+                             "SensorSerialNumbers = A1,B2\r\n\r\n[Device Configuration]\r\nNumberOfDeflectionSensors = 2\r\n";
+    for (const bool onDisk : {false, true}) {
+        SCOPED_TRACE(onDisk ? "another file on disk" : "no file on disk");
+        const std::string path = (dir.path() / "InterimCal.DDX").string();
+        if (onDisk)
+            file("InterimCal.DDX", "[Device Information]\r\nDeviceSerialNumber = 9999\r\n\r\n"
+                                   "[Device Configuration]\r\nNumberOfDeflectionSensors = 5\r\n");
+        auto s = std::make_unique<calibdata::CalibState>();
+        calibdata::PDDXFile data;
+        TakeFWDConfig(*s, data, sensorDate, calibdata::PDDXSource::parse(text, path));
+        EXPECT_EQ(s->DeviceSerialNumber, "1234");
+        EXPECT_EQ(s->NumberOfDeflectionSensors, 2);
+        EXPECT_EQ(s->SensorData(1).Serial, "B2");
+    }
+}
+
+// A key of an FWD configuration given twice with two values refuses it naming the key, before
+// anything is set.
+TEST_F(FWDReadTest, AKeyGivenTwiceWithTwoValuesIsRefused) {
+    state->NumberOfDeflectionSensors = 7;
+    const std::string f = file("twice.ddx", "[Device Configuration]\r\nNumberOfDeflectionSensors = 6\r\n"
+                                            "numberofdeflectionsensors = 9\r\n");
+    try {
+        ReadFWDConfig(*state, warmUp, sensorDate, f);
+        ADD_FAILURE() << "the key given twice was read";
+    } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
+        EXPECT_EQ(e.twice().key, "numberofdeflectionsensors");
+    }
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 7);
+    const auto refused = FWDConfigRefusal(warmUp, f);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_NE(refused->find("the key is given twice, with the values \"6\" and \"9\""), std::string::npos) << *refused;
+}
+
 TEST_F(FWDReadTest, AMissingFileReadsAsOneWithoutValues) {
     state->NumberOfDeflectionSensors = 7;
     ReadFWDConfig(*state, warmUp, sensorDate, file("first.ddx", "[Device Information]\r\nDeviceModelNumber = F25\r\n"));

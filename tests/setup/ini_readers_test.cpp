@@ -1,5 +1,6 @@
 // Every reader of a file of INI syntax reads a file alike: the INI service (from text and from
-// a file), the PDDX reader of the calibration program (from text and from a file), the
+// a file), the PDDX reader of the calibration program (from text and from a file: it refuses
+// a key given twice with two values, as the check does), the
 // converter's PDDX reader (from text and from a file read a block at a time), the center
 // configuration's reading, and the check of a saved calibration for a key given twice. Each
 // shape of line is tried through each of them, with every line end, with and without a
@@ -52,7 +53,7 @@ struct ReaderCase {
     std::vector<std::string> lines;
     View view;
     // The key given twice with two values (section as its last heading writes it, key,
-    // first and second value), or none.
+    // first and second value, their lines counted from 1), or none.
     std::optional<plat::KeyGivenTwice> twice;
     // The key the center configuration's reading refuses the shape by, naming it: a key of its
     // table that the shape puts in a section where the table does not; none. (A key given
@@ -74,7 +75,7 @@ const ReaderCase kCases[] = {
     {"unclosed_heading",
      {kCenterLine, "CalibrationCenter=1", "[B", "CalibrationCenter=2"},
      {"", "1", ""},
-     Twice{kCenter, "CalibrationCenter", "1", "2"}},
+     Twice{kCenter, "CalibrationCenter", "1", "2", 2, 4}},
     {"unclosed_heading_of_another_section",
      {kCenterLine, "CalibrationCenterOperator=Quint", "[" + std::string(kHeader), "PDDXVersionNumber=1.1"},
      {"", "", "Quint"},
@@ -101,7 +102,7 @@ const ReaderCase kCases[] = {
      {kCenterLine, "CalibrationCenter=1", kHeaderLine, "PDDXVersionNumber=1.1", "[fwd calibration center]",
       "CalibrationCenter=2", "CalibrationCenterOperator=Quint"},
      {"1.1", "1", "Quint"},
-     Twice{"fwd calibration center", "CalibrationCenter", "1", "2"}},
+     Twice{"fwd calibration center", "CalibrationCenter", "1", "2", 2, 6}},
     {"padded_headings_and_keys",
      {" \t[ " + std::string(kHeader) + " ] and words", " PDDXVersionNumber \t= 1.1 ", "\t" + kCenterLine,
       "\tCalibrationCenter\t=\t Harlow \t"},
@@ -239,6 +240,18 @@ TEST_P(IniReaders, ReadTheFileAlike) {
                     }
                     continue;
                 }
+                // The calibration program's data set reader refuses a key given twice, as every
+                // reader of the program does, naming the key.
+                if (c.twice && std::string_view(r.name).starts_with("the PDDX reader")) {
+                    try {
+                        r.read(text, file);
+                        ADD_FAILURE() << r.name << " took the shape";
+                    } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
+                        EXPECT_EQ(e.twice().key, c.twice->key) << r.name;
+                        EXPECT_EQ(e.twice().second, c.twice->second) << r.name;
+                    }
+                    continue;
+                }
                 EXPECT_EQ(r.read(text, file), c.view) << r.name;
             }
             const auto twice = plat::FindKeyGivenTwice(text);
@@ -248,6 +261,8 @@ TEST_P(IniReaders, ReadTheFileAlike) {
             EXPECT_EQ(twice->key, c.twice->key);
             EXPECT_EQ(twice->first, c.twice->first);
             EXPECT_EQ(twice->second, c.twice->second);
+            EXPECT_EQ(twice->firstLine, c.twice->firstLine);
+            EXPECT_EQ(twice->secondLine, c.twice->secondLine);
         }
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, IniReaders, ::testing::ValuesIn(kCases),

@@ -1,6 +1,8 @@
 // The recording fakes' bodies, compiled once for every test program that uses them.
 #include "RecordingPages.h"
 
+#include "calibdata/PDDXReader.h"
+
 namespace skmtest {
 
 std::string colourName(calibdata::pages::Colour c) {
@@ -46,6 +48,21 @@ calibdata::PDDXFile& RecSetup::pdxOrvaneDDX() { return orvaneDDX; }
 void RecSetup::cmdReadCalCenter_Click() { hit("cmdReadCalCenter_Click"); }
 void RecSetup::ReadCalCenterConfig(const std::string& f) { hit("ReadCalCenterConfig", f); }
 void RecSetup::ReadFWDConfig(const std::string& f) { hit("ReadFWDConfig", f); }
+namespace {
+// `checked` names the source while the call and its handler run.
+void takeChecked(RecSetup& setup, const char* op, const calibdata::PDDXSource& source) {
+    setup.checked = &source;
+    try {
+        setup.hit(op, source.path());
+    } catch (...) {
+        setup.checked = nullptr;
+        throw;
+    }
+    setup.checked = nullptr;
+}
+}  // namespace
+void RecSetup::TakeCalCenterConfig(const calibdata::PDDXSource& s) { takeChecked(*this, "TakeCalCenterConfig", s); }
+void RecSetup::TakeFWDConfig(const calibdata::PDDXSource& s) { takeChecked(*this, "TakeFWDConfig", s); }
 void RecSetup::CalCenterOptions() { hit("CalCenterOptions"); }
 void RecSetup::FrameCalCenterUpdate() { hit("FrameCalCenterUpdate"); }
 void RecSetup::optFWDClick() { hit("optFWDClick"); }

@@ -86,6 +86,10 @@ struct RecSetup : calibdata::pages::SetupPage, RecordingFake {
     void cmdReadCalCenter_Click() override;
     void ReadCalCenterConfig(const std::string& f) override;
     void ReadFWDConfig(const std::string& f) override;
+    // Logged with the source's file name; while the call runs `checked` is the source given.
+    void TakeCalCenterConfig(const calibdata::PDDXSource& source) override;
+    void TakeFWDConfig(const calibdata::PDDXSource& source) override;
+    const calibdata::PDDXSource* checked = nullptr;
     void CalCenterOptions() override;
     void FrameCalCenterUpdate() override;
     void optFWDClick() override;
