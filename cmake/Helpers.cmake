@@ -301,6 +301,13 @@ function(skm_test_compile_settings target)
   if(SKELLMAR_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
   endif()
+  # No debugging information for the tests' own code in the sanitizer build: a failed
+  # assertion names its file and line by itself, and the libraries under test keep their line
+  # tables, so a sanitizer's report names the file and line of the fault in the code under
+  # test. Smaller objects (a quarter) and a shorter compile and link.
+  if(SKELLMAR_SANITIZE)
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
   # GCC 12's optimiser also takes a literal put before a temporary string (`"a" + f()`) and a
   # long temporary moved into a string, which the tests write often, for copies out of bounds:
   # libstdc++'s false positives again (GCC bug 105651). Off for the tests of GCC 12's optimised
