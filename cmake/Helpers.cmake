@@ -288,34 +288,25 @@ function(skm_test_compile_settings target)
   # which these tests do not use: their data is found through SKM_TEST_DATA_DIR). Those
   # differ from program to program and would keep the shared header from being taken.
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
-  # AddressSanitizer checks the tests' own memory accesses through calls to its run-time
-  # rather than inline: the same checks, in less code, which takes the compiler a tenth less
-  # time on the test units (most of the build), at little cost to the tests' run, whose time
-  # goes to the code under test.
-  if(SKELLMAR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE --param=asan-instrumentation-with-call-threshold=0)
-  endif()
-  # UndefinedBehaviorSanitizer's null and alignment checks are left out of the tests' own code
-  # (every other check stays, and the libraries under test keep all of them). At -O0 GCC puts
-  # them on every member call and every reference the tests bind, the code of gtest's macros
-  # and of the standard library's templates included: half of a test unit's object code and a
-  # quarter of its compile time, for what AddressSanitizer already stops in the tests' code
-  # (any access through a null or stray pointer). What they alone catch, a call on a null
-  # object that touches none of its members or a misaligned object, the tests never do on
-  # purpose, and the libraries' functions still report it (but for the copies of their inline
-  # members that a test unit compiles too, which the linker may keep: the compiler's own
-  # constructors, destructors and assignments and one-line accessors).
+  # The tests' own code (their files, their support libraries and the precompiled headers they
+  # share) is compiled without the sanitizers' instrumentation; the programs are still linked
+  # with -fsanitize=address,undefined, so every check of the libraries under test runs, and the
+  # run-time's allocator still stops an overflow or a use after free of any heap block and
+  # reports every leak (LeakSanitizer), whoever made it. At -O0 GCC put a check on every access,
+  # member call and reference of gtest's macros and the standard library's templates in the
+  # tests' units: a quarter of their compile time, for mistakes of the tests' own code, not of
+  # the code under test. The copies of the libraries' inline members that a test unit compiles
+  # (the compiler's own constructors, destructors and assignments, one-line accessors) go
+  # unchecked when the linker keeps them.
   if(SKELLMAR_SANITIZE)
-    target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
   endif()
-  # Likewise AddressSanitizer's poisoning of each local at the end of its scope and UBSan's
-  # check of the dynamic type of every polymorphic object a member call reaches: at -O0 GCC
-  # puts them around every temporary of gtest's macros and every call of a page's or a fake's
-  # member, for mistakes of the tests' own code (a local used after its block), not of the
-  # code under test, whose libraries keep both. Every access the tests make stays checked
-  # against the heap's, the stack's and the globals' bounds.
-  if(SKELLMAR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope -fno-sanitize=vptr)
+  # No debugging information for the tests' own code in the sanitizer build: a failed
+  # assertion names its file and line by itself, and the libraries under test keep their line
+  # tables, so a sanitizer's report names the file and line of the fault in the code under
+  # test. Smaller objects (a quarter) and a shorter compile and link.
+  if(SKELLMAR_SANITIZE)
+    target_compile_options(${target} PRIVATE -g0)
   endif()
   # GCC 12's optimiser also takes a literal put before a temporary string (`"a" + f()`) and a
   # long temporary moved into a string, which the tests write often, for copies out of bounds:
