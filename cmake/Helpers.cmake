@@ -236,8 +236,9 @@ endfunction()
 # an earlier one) the long entries then do not start last and keep the others waiting. A page
 # program takes longer than a logic program: without GUI_COST its entries cost 10, and start
 # before the logic programs' (0), which then fill the last minutes of a run on few cores.
+# TESTS_COST c: the same for the logic program, whose run may be as long as a page share's.
 function(skm_tests folder)
-  cmake_parse_arguments(A "" "SHARDS;GUI_TIMEOUT;GUI_COST" "LIBS;GUI_ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS;GUI_TIMEOUT;GUI_COST;TESTS_COST" "LIBS;GUI_ENVIRONMENT" ${ARGN})
   if(NOT A_GUI_COST)
     set(A_GUI_COST 10)
   endif()
@@ -245,6 +246,9 @@ function(skm_tests folder)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
   if(plain)
     skm_test_program(${folder}_tests OFF "${plain}" ${A_LIBS})
+    if(A_TESTS_COST AND NOT SKELLMAR_TESTS_ONE_BY_ONE)
+      set_tests_properties(${folder}_tests PROPERTIES COST ${A_TESTS_COST})
+    endif()
   endif()
   if(gui)
     skm_test_program(${folder}_guitests ON "${gui}" ${A_LIBS})
