@@ -208,11 +208,11 @@ protected:
         s->ProgramFolder = dir_.path() / "review";
         s->SetupPending = true;
         calibdata::CalibState* target = s.get();
-        rec.on["frmSetup.ReadCalCenterConfig"] = [target, &center](const std::string& f) {
-            ReadCenterConfigFile(*target, center, f, plat::Now());
+        rec.on["frmSetup.TakeCalCenterConfig"] = [target, &center, &rec](const std::string&) {
+            TakeCheckedCenterConfig(*target, center, *rec.setup.checked, plat::Now());
         };
-        rec.on["frmSetup.ReadFWDConfig"] = [target, &fwd](const std::string& f) {
-            ReadFWDConfig(*target, fwd, target->SensorCalibrationDate, f);
+        rec.on["frmSetup.TakeFWDConfig"] = [target, &fwd, &rec](const std::string&) {
+            TakeFWDConfig(*target, fwd, target->SensorCalibrationDate, *rec.setup.checked);
         };
         return s;
     }
