@@ -17,6 +17,7 @@ struct KeyGivenAgain {
     bool twoValues = false;  // the key given twice with two values
     std::string first;       // the values of the two lines
     std::string second;
+    std::string againKey;    // the key as the second line writes it
     // The words of the refusal, after the key's name.
     std::string refusal() const {
         return "is given twice, with the values \"" + first + "\" and \"" + second + "\"";
@@ -38,10 +39,10 @@ inline std::vector<KeyGivenAgain> KeyGivenAgainVariants(const std::string& text,
             std::string otherCase = plat::toLower(key);
             if (otherCase == key) otherCase = plat::toUpper(key);
             const std::string head = text.substr(0, end) + "\r\n", tail = text.substr(end);
-            return {{key + " given again with another value", head + key + "=" + other + tail, true, value, other},
+            return {{key + " given again with another value", head + key + "=" + other + tail, true, value, other, key},
                     {key + " given again in another case with another value", head + otherCase + " = " + other + tail, true,
-                     value, other},
-                    {key + " given again with the same value", head + key + "=" + value + tail, false, value, value}};
+                     value, other, otherCase},
+                    {key + " given again with the same value", head + key + "=" + value + tail, false, value, value, key}};
         }
         at = text.find_first_not_of("\r\n", end);
         if (at == std::string::npos) break;
