@@ -432,14 +432,8 @@ bool HoldsReviewSetupKeys(const plat::IniFile& ini) {
     return calibdata::savedkeys::SavedByThisProgram(ini) || calibdata::HoldsSaveSetupKeys(ini);
 }
 
-bool HoldsReviewSetupKeys(const fs::path& file) { return HoldsReviewSetupKeys(plat::IniFile::load(file)); }
-
 void ApplyStoredCalibrationVersion(calibdata::CalibState& s, const plat::IniFile& stored) {
     if (HoldsReviewSetupKeys(stored)) s.InterimCalVersion2 = true;
-}
-
-void ApplyStoredCalibrationVersion(calibdata::CalibState& s, const fs::path& file) {
-    ApplyStoredCalibrationVersion(s, plat::IniFile::load(file));
 }
 
 std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) {

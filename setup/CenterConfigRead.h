@@ -139,16 +139,14 @@ void TakeCheckedCenterConfig(calibdata::CalibState& state, calibdata::PDDXFile& 
 // Whether a stored calibration's own interim file holds the setup values a review reads: a
 // file of this program (the version its save writes, calibdata/SavedKeys.h), or an earlier
 // save that holds them (calibdata::HoldsSaveSetupKeys), whatever version its "VersionNumber"
-// names; a file of an older program does not hold them. False for a file that cannot be
-// read.
-bool HoldsReviewSetupKeys(const std::filesystem::path& file);
+// names; a file of an older program does not hold them. Of the stored file's text, read and
+// checked once by the caller.
 bool HoldsReviewSetupKeys(const plat::IniFile& stored);
 
 // The version flag of a stored calibration brought back for review: set when its own file
 // holds the setup values (HoldsReviewSetupKeys), so that a calibration saved by this program
 // comes back as it was made; otherwise left as the data folder's "interimcal.ddx" set it
 // (ApplyInterimVersion), the rule for files of older programs.
-void ApplyStoredCalibrationVersion(calibdata::CalibState& state, const std::filesystem::path& file);
 void ApplyStoredCalibrationVersion(calibdata::CalibState& state, const plat::IniFile& stored);
 
 // The setup values of a stored calibration's "InterimCal.DDX" for its review: the load

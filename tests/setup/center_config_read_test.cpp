@@ -679,9 +679,10 @@ TEST_F(CenterConfigRead, AStoredCalibrationSavedByThisProgramIsReadWithItsSetupV
         SCOPED_TRACE(c.name);
         fs::remove(file);
         if (!c.text.empty()) writeText(file, c.text);
-        EXPECT_EQ(setup::HoldsReviewSetupKeys(file), c.after && !c.before);
+        const plat::IniFile stored = plat::IniFile::load(file);
+        EXPECT_EQ(setup::HoldsReviewSetupKeys(stored), c.after && !c.before);
         s->InterimCalVersion2 = c.before;
-        setup::ApplyStoredCalibrationVersion(*s, file);
+        setup::ApplyStoredCalibrationVersion(*s, stored);
         EXPECT_EQ(s->InterimCalVersion2, c.after);
     }
     // The saved values come back from its own file.
