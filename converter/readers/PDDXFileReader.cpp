@@ -2,7 +2,6 @@
 
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
-#include "calibdata/SavedKeys.h"
 #include "converter/readers/ReaderSupport.h"
 #include "platform/CharClass.h"
 #include "platform/Grammar.h"
@@ -34,16 +33,6 @@ std::int16_t countOf(std::string_view text, const std::string& path, std::string
     if (std::trunc(*v) == *v && text.find_first_of(".eE") == std::string_view::npos)
         throw ConversionError(path, where + " = " + std::string(text) + " is more than 32767");
     throw ConversionError(path, grammar::Fault(where, text, grammar::kNotAWholeNumber));
-}
-
-// A key given twice with two values (plat::FindKeyGivenTwice): which of them the file means is
-// not said, so the file is refused naming the lines, the section, the key and both values.
-// `lineBefore` counts the lines of the file before the text the check was run on.
-[[noreturn]] void refuseKeyGivenTwice(const std::string& path, const plat::KeyGivenTwice& twice, std::size_t lineBefore) {
-    const std::size_t first = lineBefore + twice.firstLine, second = lineBefore + twice.secondLine;
-    throw ConversionError(path, "line " + std::to_string(second) + ": [" + twice.section + "] " + twice.key + ": " +
-                                    calibdata::savedkeys::GivenTwiceProblem(twice) + " (lines " +
-                                    std::to_string(first) + " and " + std::to_string(second) + ")");
 }
 
 // The working sensor count from the file's NumberOfDeflectionSensors: a whole number above 0,
@@ -147,7 +136,7 @@ private:
         parsedId_ = ini_.sectionId(nameOf(ranges_[id]));
         parsed_ = id;
         if (checked_[id]) return;
-        if (const auto twice = plat::FindKeyGivenTwice(ini_)) refuseKeyGivenTwice(path_, *twice, ranges_[id].line - 1);
+        if (const auto twice = plat::FindKeyGivenTwice(ini_)) rd::RefuseKeyGivenTwice(path_, *twice, ranges_[id].line - 1);
         checked_[id] = 1;
     }
 
@@ -339,7 +328,7 @@ void PDDXFileReader::ReadText(std::string_view text, const std::string& path, ca
     }
     // A section given twice: the whole text is parsed, and checked whole.
     const calibdata::PDDXSource source = calibdata::PDDXSource::view(text, path);
-    if (const auto twice = plat::FindKeyGivenTwice(source.ini())) refuseKeyGivenTwice(path, *twice, 0);
+    if (const auto twice = plat::FindKeyGivenTwice(source.ini())) rd::RefuseKeyGivenTwice(path, *twice, 0);
     RecordSeen = anySectionHasKeys(pddx, [&](const std::string& h) { return !source.ini().keys(h).empty(); });
     readAll(source, path, pddx, state);
 }
