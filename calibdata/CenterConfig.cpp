@@ -4,6 +4,7 @@
 #include "calibdata/CenterKeyTable.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
+#include "calibdata/SavedKeys.h"
 #include "platform/IniFile.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
@@ -144,6 +145,11 @@ void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path)
     plat::IniFile ini;
     // An existing file that cannot be read must not be replaced by one holding only these keys.
     if (std::filesystem::exists(target, ec)) ini = plat::IniFile::parse(plat::readFileBytes(target));
+    // A key the file gives twice with two values: a key written would stand beside its other
+    // value, and which one the file means would stay unsaid; the file is left as it is.
+    if (const auto twice = plat::FindKeyGivenTwice(ini))
+        throw plat::FileError(target, "[" + twice->section + "] " + twice->key + ": " +
+                                          savedkeys::GivenTwiceProblem(*twice) + "; the file is not written into");
     ApplyKeyWrites(ini, CenterConfigKeys(state, target.string(), plat::Now()));
     writeCenterFile(target, ini.text());
 }

@@ -120,8 +120,9 @@ public:
 // Writes the center configuration keys into the file at `path` (created when missing;
 // "FileName" names `path`, the time and date are the clock's now). The file is read once
 // and replaced atomically. Throws plat::FileError naming the file when it cannot be read or
-// written (CenterConfigWriteError for the writing), and when it is the interim calibration
-// file whose restore failed (IsUnrestoredInterimFile); the file is then left as it was.
+// written (CenterConfigWriteError for the writing), when it gives a key twice with two
+// values (naming the key and both values), and when it is the interim calibration file whose
+// restore failed (IsUnrestoredInterimFile); the file is then left as it was.
 void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path);
 
 // Rewrites the file at `path` to hold the center configuration keys only, as deleting it and

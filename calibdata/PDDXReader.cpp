@@ -75,6 +75,26 @@ PDDXSource PDDXSource::view(std::string_view text, const std::string& path) {
     return make(&plat::IniFile::view, text, path);
 }
 
+void RequireKeysGivenOnce(const plat::IniFile& ini, const std::string& path, const plat::KeyFilter& judged) {
+    if (const auto twice = plat::FindKeyGivenTwice(ini, judged)) throw PDDXKeyGivenTwiceError(path, *twice);
+}
+
+void RequireKeysGivenOnce(const PDDXSource& source, const plat::KeyFilter& judged) {
+    RequireKeysGivenOnce(source.ini(), source.path(), judged);
+}
+
+PDDXSource PDDXSource::loadChecked(const std::string& path) {
+    PDDXSource s = load(path);
+    RequireKeysGivenOnce(s);
+    return s;
+}
+
+PDDXSource PDDXSource::viewChecked(std::string_view text, const std::string& path) {
+    PDDXSource s = view(text, path);
+    RequireKeysGivenOnce(s);
+    return s;
+}
+
 PDDXSource PDDXSource::load(const std::string& path) {
     std::string bytes;
     const std::filesystem::path actual = plat::resolvePathNoCase(path);
@@ -343,7 +363,7 @@ namespace {
 
 // A file read whole is first checked for a key given twice, from what its parse noted.
 void readChecked(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibState& state) {
-    if (const auto twice = plat::FindKeyGivenTwice(src.ini())) throw PDDXKeyGivenTwiceError(src.path(), *twice);
+    RequireKeysGivenOnce(src);
     readFrom(src, pddx, skipCounters, state);
 }
 

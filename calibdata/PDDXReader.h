@@ -106,6 +106,10 @@ public:
     static PDDXSource parse(std::string_view text, const std::string& path);
     // As parse(), without copying: `text` must outlive the source.
     static PDDXSource view(std::string_view text, const std::string& path);
+    // As load() and view(), then the one check of a key given twice on what was parsed
+    // (RequireKeysGivenOnce): the way every reader of an INI file of the program reads one.
+    static PDDXSource loadChecked(const std::string& path);
+    static PDDXSource viewChecked(std::string_view text, const std::string& path);
 
     // The value, trimmed and unquoted, cut to 254 bytes unless it holds a path; empty
     // when absent.
@@ -122,6 +126,14 @@ private:
     plat::IniFile ini_;
     std::string path_;
 };
+
+// The one check of a key given twice with two values (plat::FindKeyGivenTwice, judged from
+// what the parse noted), which every reader of an INI file of the calibration program runs on
+// the text it parsed before it takes a value of it: throws PDDXKeyGivenTwiceError naming the
+// file, the section, the key and both values. `judged` limits it to the keys the reader takes.
+void RequireKeysGivenOnce(const PDDXSource& source, const plat::KeyFilter& judged = {});
+// The same of a text parsed by the caller; `path` names the file.
+void RequireKeysGivenOnce(const plat::IniFile& ini, const std::string& path, const plat::KeyFilter& judged = {});
 
 // A date as a data set writes it, read through the one grammar: the short date m/d/yyyy,
 // d-mmm-yyyy (the month by its name) or yyyy-mm-dd, each a real day, blanks around allowed.

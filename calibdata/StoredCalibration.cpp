@@ -396,9 +396,10 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_v
 }
 
 std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(const plat::IniFile& ini) {
-    if (IsSavedCalibration(ini))
-        if (const auto twice = plat::FindKeyGivenTwice(ini))
-            return StoredCalibrationProblem{twice->section, twice->key, savedkeys::GivenTwiceProblem(*twice)};
+    // Any stored file, a save or an older program's: which of two values the calibration is to
+    // take is said by neither.
+    if (const auto twice = plat::FindKeyGivenTwice(ini))
+        return StoredCalibrationProblem{twice->section, twice->key, savedkeys::GivenTwiceProblem(*twice)};
     return CheckStoredCalibration(ini);
 }
 

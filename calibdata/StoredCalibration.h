@@ -54,8 +54,9 @@ bool IsSavedCalibration(const plat::IniFile& ini);
 // many values as its own sensor count; nullopt when the file may be restored.
 std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFile& ini);
 
-// CheckStoredCalibration of the file's text, which for a save first refuses a key given
-// twice with two values (in one section or in a section given twice, plat::FindKeyGivenTwice).
+// CheckStoredCalibration of the file's text, which first refuses a key given twice with two
+// values (in one section or in a section given twice, plat::FindKeyGivenTwice), in a save and
+// in an older program's file alike.
 std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text);
 // The same, of the text parsed once by the caller: the key given twice is judged from what
 // the parse noted, without reading the text again.

@@ -1,6 +1,6 @@
 // The converter's PDDX reader over arbitrary bytes, and the writer over what it read. Every
 // value the reader took is what the INI service reads of the same bytes: the two read the
-// lines alike (platform/IniLines.h).
+// lines alike (platform/IniLines.h), and a file it reads gives no key twice with two values.
 #include "calibdata/PDDXReader.h"
 #include "converter/ConverterPDDX.h"
 #include "converter/ConverterReader.h"
@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const plat::IniFile ini = plat::IniFile::view(bytes);
+    // A file read holds no key given twice with two values, whichever way it was read.
+    if (plat::FindKeyGivenTwice(ini)) __builtin_trap();
     for (const calibdata::PDDXSection& section : pddx.Sections())
         for (const calibdata::PDDXElement& element : section.Elements()) {
             std::string_view found;

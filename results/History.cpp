@@ -6,6 +6,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/PDDXReader.h"
+#include "calibdata/SavedKeys.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -116,8 +117,9 @@ std::string UncountedHistoryMessage(const std::string& path) {
            std::string(calibdata::pddx::kDeviceCalibration) + "\": its calibrations cannot be counted.";
 }
 
-HistoryContent ClassifyHistory(std::string_view pddxText) {
-    const plat::IniFile ini = plat::IniFile::view(pddxText);
+HistoryContent ClassifyHistory(std::string_view pddxText) { return ClassifyHistory(plat::IniFile::view(pddxText)); }
+
+HistoryContent ClassifyHistory(const plat::IniFile& ini) {
     if (!plat::TrimSpaces(ini.get(calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations)).empty())
         return HistoryContent::Counted;
     const std::string prefix = plat::toUpper(calibdata::pddx::kCalibrationRecordPrefix);
@@ -209,13 +211,22 @@ void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string
     // A file without any history, or without the count of its calibrations, is told as such
     // in one message, before the identity checks could speak of an FWD it does not describe,
     // and the history read before stays.
-    const HistoryContent content = ClassifyHistory(plat::readFileBytes(path));
+    // The file is read once and checked once: a key given twice with two values refuses it,
+    // naming the key and both values, and what is judged and taken comes from that reading.
+    const std::string bytes = plat::readFileBytes(path);
+    const calibdata::PDDXSource source = calibdata::PDDXSource::view(bytes, path);
+    try {
+        calibdata::RequireKeysGivenOnce(source);
+    } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
+        throw HistoryValueError(path, e.twice().section, e.twice().key, calibdata::savedkeys::GivenTwiceProblem(e.twice()));
+    }
+    const HistoryContent content = ClassifyHistory(source.ini());
     if (content != HistoryContent::Counted) throw NoHistoryError(content, path);
     // The calibration keeps its own sensor count whatever FWD the file describes.
     const std::int16_t sensors = state.NumberOfDeflectionSensors;
     auto pdx = std::make_unique<calibdata::PDDXFile>();
     try {
-        ReadPDDXFile(path, *pdx, false, state);
+        calibdata::ReadPDDXSource(source, *pdx, false, state);
     } catch (...) {
         state.NumberOfDeflectionSensors = sensors;
         throw;
@@ -319,6 +330,15 @@ void FWDHistory::Update(calibdata::CalibState& state) {
         ini = plat::IniFile::adopt(plat::readFileBytes(readPath_));
     } catch (const plat::FileError& e) {
         reportNotUpdated(readPath_, e.description());
+        return;
+    }
+    // A key given twice with two values: which one the file means is not said, and a section
+    // numbered or written from either could be another calibration's.
+    try {
+        calibdata::RequireKeysGivenOnce(ini, readPath_);
+    } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
+        reportNotUpdated(readPath_, e.twice().key + " in section \"" + e.twice().section +
+                                        "\": " + calibdata::savedkeys::GivenTwiceProblem(e.twice()) + ".");
         return;
     }
     const std::string countText = ini.get(calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations);

@@ -23,6 +23,10 @@
 #include <string_view>
 #include <vector>
 
+namespace plat {
+class IniFile;
+}
+
 namespace results {
 
 inline constexpr const char* kHistoryReadProblem = "There was a problem reading the PDDX file.";
@@ -43,6 +47,7 @@ std::string UncountedHistoryMessage(const std::string& path);
 //  - None: neither. The FWD's configuration files carry the count's key without a value.
 enum class HistoryContent { None, SectionsWithoutCount, Counted };
 HistoryContent ClassifyHistory(std::string_view pddxText);
+HistoryContent ClassifyHistory(const plat::IniFile& parsed);
 inline bool HoldsCalibrationHistory(std::string_view pddxText) {
     return ClassifyHistory(pddxText) != HistoryContent::None;
 }
@@ -115,8 +120,9 @@ public:
     // Reads the history file at `path` into the page's data set, shows message 150 for
     // each identity field that differs and builds the grid. Throws on failure; throws
     // NoHistoryError, having shown and changed nothing, for a file without a history or
-    // without its count. A count that is no whole number of 0 or more throws before any
-    // message, and the history read before stays.
+    // without its count. A count that is no whole number of 0 or more, or a key given twice
+    // with two values (HistoryValueError), throws before any message, and the history read
+    // before stays. The file is read from disk once.
     void ReadPDDXHistory(calibdata::CalibState& state, const std::string& path);
     // The update button: appends this calibration, dated with the days its results were
     // accepted, as the section after the file's last one, with the parts whose gains are
@@ -126,8 +132,9 @@ public:
     // parts it holds are this calibration's (serial numbers and dates): a part accepted
     // since then is added to it, and nothing else is written; a section of another
     // calibration is left alone and nothing is written. Without a file read, says so.
-    // NumberCalibrations rises only with a new section; a write that fails is reported with
-    // the path and the cause, and leaves the file and the count as they were.
+    // NumberCalibrations rises only with a new section; a write that fails, or a file found
+    // on disk with a key given twice with two values, is reported with the path and the
+    // cause, and leaves the file and the count as they were.
     void Update(calibdata::CalibState& state);
 
     bool hasRead() const { return !readPath_.empty(); }

@@ -1,6 +1,7 @@
 #include "results/SensorView.h"
 
 #include "calibdata/InterimCal.h"
+#include "calibdata/PDDXReader.h"
 #include "results/Acceptance.h"
 #include "calibdata/Statistics.h"
 #include "fwddata/RefStats.h"
@@ -162,8 +163,10 @@ GridView FormatRelCalGrid(int R, bool accepted) {
 bool InterimHoldsSensorAcceptance(const calibdata::CalibState& s) {
     if (s.InterimFileName.empty()) return false;
     try {
-        const plat::IniFile ini = plat::IniFile::load(InterimFilePath(s));
-        std::string value = ini.get(calibdata::interimcal::kCalibrationSection, "NewSensorCalibrationCenterDate");
+        // A file that gives a key twice with two values is one that cannot be read.
+        const calibdata::PDDXSource source = calibdata::PDDXSource::loadChecked(InterimFilePath(s).string());
+        std::string value =
+            source.ini().get(calibdata::interimcal::kCalibrationSection, "NewSensorCalibrationCenterDate");
         if (value.size() > 254) value.resize(254);  // the INI service's buffer
         return !value.empty();
     } catch (const std::exception&) {

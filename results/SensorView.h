@@ -44,7 +44,8 @@ inline int RefTrialColumn(int trial) { return trial + 2; }
 inline int RelFinalGainColumn(int relTrials) { return relTrials + 1; }
 
 // Whether the interim file (program folder / InterimFileName) holds a non-empty
-// "NewSensorCalibrationCenterDate" in section "Device Calibration". A missing file: no.
+// "NewSensorCalibrationCenterDate" in section "Device Calibration". A missing file, or one
+// that gives a key twice with two values: no.
 bool InterimHoldsSensorAcceptance(const calibdata::CalibState& state);
 
 struct SensorView {

@@ -192,13 +192,29 @@ void takeCenterRows(calibdata::CalibState& s, bool fromTemplate, Value&& valueOf
     }
 }
 
+// The one check of a key given twice with two values (plat::FindKeyGivenTwice), refused as
+// the center configuration's reading refuses a file: CenterConfigError naming the file, the
+// key and both values.
+void refuseKeyGivenTwice(const plat::IniFile& ini, const std::string& file, const plat::KeyFilter& judged = {}) {
+    if (const auto twice = plat::FindKeyGivenTwice(ini, judged))
+        throw CenterConfigError::Twice(file, twice->key, sk::GivenTwiceProblem(*twice));
+}
+
 // A key of an INI file in the FWD data folder, as the classic service reads it into a
-// buffer of 1000 characters; empty when the folder, the file or the key is missing.
+// buffer of 1000 characters; empty when the folder, the file or the key is missing. The key
+// given twice in that file with two values refuses it (CenterConfigError naming that file,
+// the key and both values): which of them the calibration is to take is not said.
 std::string dataFolderKey(const calibdata::CalibState& s, std::string_view fileName, const char* key) {
     if (s.LocationOfFWDDataTransfer.empty()) return {};
     const auto file = plat::findNoCase(fs::path(s.LocationOfFWDDataTransfer), fileName);
     if (!file) return {};
-    return plat::GetPrivateProfileString(kCenterSection, key, "", 1000, *file);
+    const calibdata::PDDXSource source = calibdata::PDDXSource::load(file->string());
+    refuseKeyGivenTwice(source.ini(), file->string(), [key](std::string_view section, std::string_view name) {
+        return plat::equalsNoCase(plat::TrimSpacesAndTabs(section), kCenterSection) && plat::equalsNoCase(name, key);
+    });
+    std::string value = source.ini().get(kCenterSection, key, "");
+    if (value.size() > 999) value.resize(999);
+    return value;
 }
 
 // A center configuration is a file that holds the section "FWD Calibration Center".
@@ -259,8 +275,7 @@ void CheckCenterKeys(const plat::IniFile& ini, const std::string& file) {
 
 void CheckCenterConfigText(const plat::IniFile& ini, const std::string& file) {
     requireCenterSection(ini, file);
-    if (const auto twice = plat::FindKeyGivenTwice(ini))
-        throw CenterConfigError::Twice(file, twice->key, sk::GivenTwiceProblem(*twice));
+    refuseKeyGivenTwice(ini, file);
     CheckCenterKeys(ini, file);
 }
 
@@ -300,8 +315,9 @@ void probeCenterSource(const calibdata::PDDXSource& source, bool restored) {
     calibdata::ReadPDDXSource(source, probe, false, *scratch);
     TakeCenterKeys(probe, *scratch, fileName, plat::DateTime{});
     TakeFlipDeviations(source, *scratch);
-    // What a restored calibration takes from the data folder the file names is tried too, so
-    // that a refusal there changes nothing either.
+    // What the reading takes from the data folder the file names is tried too, so that a
+    // refusal there changes nothing either.
+    dataFolderKey(*scratch, "interimcal.ddx", "VersionNumber");
     if (restored) takeDataFolderCounts(*scratch);
 }
 
@@ -311,6 +327,8 @@ void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
     const std::string text = centerBytes(fileName);
     probeCenterSource(calibdata::PDDXSource::view(text, fileName), restored);
 }
+
+void ProbeCenterConfig(const calibdata::PDDXSource& source, bool restored) { probeCenterSource(source, restored); }
 
 void ApplyInterimVersion(calibdata::CalibState& s, const std::string& value) {
     if (value.empty()) {
@@ -410,18 +428,21 @@ const calibdata::interimkeys::Key& saveRow(std::string_view name) {
 
 }  // namespace
 
-bool HoldsReviewSetupKeys(const fs::path& file) {
-    const plat::IniFile ini = plat::IniFile::load(file);
+bool HoldsReviewSetupKeys(const plat::IniFile& ini) {
     return calibdata::savedkeys::SavedByThisProgram(ini) || calibdata::HoldsSaveSetupKeys(ini);
 }
 
-void ApplyStoredCalibrationVersion(calibdata::CalibState& s, const fs::path& file) {
-    if (HoldsReviewSetupKeys(file)) s.InterimCalVersion2 = true;
+void ApplyStoredCalibrationVersion(calibdata::CalibState& s, const plat::IniFile& stored) {
+    if (HoldsReviewSetupKeys(stored)) s.InterimCalVersion2 = true;
 }
 
 std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) {
-    const plat::IniFile ini = plat::IniFile::load(file);
-    const std::string name = file.string();
+    const calibdata::PDDXSource source = calibdata::PDDXSource::load(file.string());
+    refuseKeyGivenTwice(source.ini(), file.string());
+    return ReadReviewSetupKeys(s, source.ini(), file.string());
+}
+
+std::string ReadReviewSetupKeys(calibdata::CalibState& s, const plat::IniFile& ini, const std::string& name) {
     // As the restore reads them: whole.
     auto value = [&](const char* section, const char* key) {
         return calibdata::interimcal::ValueAsRead(key, ini.get(section, key, ""));

@@ -75,6 +75,8 @@ void CheckCenterConfigText(const plat::IniFile& ini, const std::string& file);
 // converted, also a restored calibration's level or drop count in the results file of the
 // data folder the file names). `restored` as InterimCalRestored would be.
 void ProbeCenterConfigFile(const std::string& fileName, bool restored);
+// The same of a text the caller has read once (a stored calibration brought back for review).
+void ProbeCenterConfig(const calibdata::PDDXSource& source, bool restored);
 
 // The version flag from the "VersionNumber" value of the interim calibration in the FWD data
 // folder: nothing read clears it; "Version 2..." (the two characters from the first blank,
@@ -137,15 +139,15 @@ void TakeCheckedCenterConfig(calibdata::CalibState& state, calibdata::PDDXFile& 
 // Whether a stored calibration's own interim file holds the setup values a review reads: a
 // file of this program (the version its save writes, calibdata/SavedKeys.h), or an earlier
 // save that holds them (calibdata::HoldsSaveSetupKeys), whatever version its "VersionNumber"
-// names; a file of an older program does not hold them. False for a file that cannot be
-// read.
-bool HoldsReviewSetupKeys(const std::filesystem::path& file);
+// names; a file of an older program does not hold them. Of the stored file's text, read and
+// checked once by the caller.
+bool HoldsReviewSetupKeys(const plat::IniFile& stored);
 
 // The version flag of a stored calibration brought back for review: set when its own file
 // holds the setup values (HoldsReviewSetupKeys), so that a calibration saved by this program
 // comes back as it was made; otherwise left as the data folder's "interimcal.ddx" set it
 // (ApplyInterimVersion), the rule for files of older programs.
-void ApplyStoredCalibrationVersion(calibdata::CalibState& state, const std::filesystem::path& file);
+void ApplyStoredCalibrationVersion(calibdata::CalibState& state, const plat::IniFile& stored);
 
 // The setup values of a stored calibration's "InterimCal.DDX" for its review: the load
 // levels and drops per level (counts the setup's lists offer), units, sensor stand and
@@ -156,7 +158,10 @@ void ApplyStoredCalibrationVersion(calibdata::CalibState& state, const std::file
 // another computer and is not needed). Returns the text the comment boxes show
 // (calibdata::CommentText), empty when the file holds no comment. A key of the setup
 // values that is missing or holds no number throws
-// CenterConfigError; the values before it stay set.
+// CenterConfigError; the values before it stay set. Of a file, a key given twice with two
+// values throws CenterConfigError before anything is set.
 std::string ReadReviewSetupKeys(calibdata::CalibState& state, const std::filesystem::path& file);
+// The same of the stored file's text read and checked once by the caller; `fileName` names it.
+std::string ReadReviewSetupKeys(calibdata::CalibState& state, const plat::IniFile& stored, const std::string& fileName);
 
 }  // namespace setup

@@ -1,6 +1,7 @@
 #include "setup/FWDPageFill.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/PDDXReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -87,10 +88,13 @@ ImproperReturn ReturnFromImproperFolder(const calibdata::CalibState& s, bool alr
 void TakeInterimFolders(const calibdata::CalibState& s, FoldersShown& f) {
     if (!s.InterimOpen || s.InterimFileName.empty()) return;
     const std::filesystem::path interim = plat::resolveNoCase(s.ProgramFolder, s.InterimFileName);
+    // The file read once and checked once: the folders are where the calibration's files go,
+    // and a key given twice with two values does not say which.
+    const calibdata::PDDXSource source = calibdata::PDDXSource::loadChecked(interim.string());
     // The folders are read whole (no buffer's cut): a folder lies as deep as the data folder.
-    const std::string owner = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerFolder", "", 0, interim);
+    const std::string owner = source.ini().get("Device Calibration", "DeviceOwnerFolder", "");
     if (!owner.empty()) f.ownerBox = BaseName(owner);
-    const std::string unit = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerSNFolder", "", 0, interim);
+    const std::string unit = source.ini().get("Device Calibration", "DeviceOwnerSNFolder", "");
     if (!unit.empty()) {
         f.list = unit;
         f.calibrationFolder = unit;

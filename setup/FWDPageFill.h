@@ -93,7 +93,9 @@ ImproperReturn ReturnFromImproperFolder(const calibdata::CalibState& state, bool
 
 // While an interim calibration is open, the owner and unit folders its file names (keys
 // DeviceOwnerFolder and DeviceOwnerSNFolder of "Device Calibration") replace what `shown`
-// holds; a key that is absent or empty changes nothing.
+// holds; a key that is absent or empty changes nothing. A file that gives a key twice with two
+// values throws calibdata::PDDXKeyGivenTwiceError (naming the file, the key and both values)
+// and changes nothing.
 void TakeInterimFolders(const calibdata::CalibState& state, FoldersShown& shown);
 
 // ---- Failures ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
 #include "calibdata/ErrorMessages.h"
+#include "calibdata/PDDXReader.h"
 #include "calibdata/PageServices.h"
 #include "platform/DateTime.h"
 #include "platform/FileSystem.h"
@@ -57,29 +58,56 @@ std::optional<fs::path> StoredCalibrationIn(const fs::path& folder) {
     return latest;
 }
 
-std::optional<calibdata::StoredCalibrationProblem> ProbeStoredCalibration(const fs::path& file) {
-    // A save is checked whole, key by key, before anything else.
+namespace {
+
+// The stored file's bytes and their one parse; a file that cannot be read is the problem.
+struct StoredText {
+    std::string bytes;
+    std::optional<calibdata::PDDXSource> source;
+    std::optional<calibdata::StoredCalibrationProblem> problem;
+};
+
+void readStored(const fs::path& file, StoredText& stored) {
     try {
-        const std::string text = plat::readFileBytes(file);
-        if (auto problem = calibdata::CheckStoredCalibrationText(text)) return problem;
+        stored.bytes = plat::readFileBytes(file);
+        stored.source = calibdata::PDDXSource::view(stored.bytes, file.string());
+    } catch (const std::exception& e) {
+        stored.problem = calibdata::StoredCalibrationProblem{{}, {}, e.what()};
+    }
+}
+
+}  // namespace
+
+std::optional<calibdata::StoredCalibrationProblem> ProbeStoredCalibration(const fs::path& file) {
+    StoredText stored;
+    readStored(file, stored);
+    if (stored.problem) return stored.problem;
+    return ProbeStoredCalibration(*stored.source);
+}
+
+std::optional<calibdata::StoredCalibrationProblem> ProbeStoredCalibration(const calibdata::PDDXSource& stored) {
+    const plat::IniFile& ini = stored.ini();
+    // A save is checked whole, key by key, before anything else; a key given twice with two
+    // values refuses any stored file.
+    try {
+        if (auto problem = calibdata::CheckStoredCalibrationText(ini)) return problem;
     } catch (const std::exception& e) {
         return calibdata::StoredCalibrationProblem{{}, {}, e.what()};
     }
     // Random bytes, no center section or center values that are no numbers are refused.
     try {
-        ProbeCenterConfigFile(file.string(), true);
+        ProbeCenterConfig(stored, true);
     } catch (const CenterConfigError& e) {
         return calibdata::StoredCalibrationProblem{{}, {}, e.what()};
     } catch (const std::exception& e) {
         return calibdata::StoredCalibrationProblem{{}, {}, e.what()};
     }
-    const plat::IniFile ini = plat::IniFile::load(file);
     if (auto problem = calibdata::CheckStoredCounts(ini)) return problem;
     // A file of this program holds its setup values; they are tried as the restore reads them.
-    if (HoldsReviewSetupKeys(file)) {
+    if (HoldsReviewSetupKeys(ini)) {
         try {
             auto scratch = std::make_unique<calibdata::CalibState>();
-            ReadReviewSetupKeys(*scratch, file);
+            ReadReviewSetupKeys(*scratch, ini, stored.path());
         } catch (const std::exception& e) {
             return calibdata::StoredCalibrationProblem{{}, {}, e.what()};
         }
@@ -136,19 +164,25 @@ void ApproveReviewSetup(calibdata::CalibState& state) {
 
 bool RestoreForReview(calibdata::CalibState& s, calibdata::pages::SetupPage& setup,
                       calibdata::pages::ResultsPage* results, const std::string& fileName, const ReviewLists& lists) {
-    // A stored calibration that cannot be restored is refused before anything of it is
-    // taken: the page and the values keep what the chosen configuration gave them.
-    if (const auto problem = ProbeStoredCalibration(fileName)) {
-        plat::MsgBox(StoredCalibrationRefusal(s, fileName, *problem));
+    // The stored file is read once and checked once; every step after takes its values from
+    // what was checked, never from the file again. A stored calibration that cannot be
+    // restored is refused before anything of it is taken: the page and the values keep what
+    // the chosen configuration gave them.
+    StoredText stored;
+    readStored(fileName, stored);
+    if (!stored.problem) stored.problem = ProbeStoredCalibration(*stored.source);
+    if (stored.problem) {
+        plat::MsgBox(StoredCalibrationRefusal(s, fileName, *stored.problem));
         return false;
     }
+    const calibdata::PDDXSource& checked = *stored.source;
     try {
         BeginReviewRestore(s);
-        setup.ReadCalCenterConfig(fileName);
-        ApplyStoredCalibrationVersion(s, fileName);
-        setup.ReadFWDConfig(fileName);
+        setup.TakeCalCenterConfig(checked);
+        ApplyStoredCalibrationVersion(s, checked.ini());
+        setup.TakeFWDConfig(checked);
         if (!ReviewSetupFollows(s)) return true;
-        const std::string comment = ReadReviewSetupKeys(s, fileName);
+        const std::string comment = ReadReviewSetupKeys(s, checked.ini(), fileName);
         setup.SetUnitsOptions(s.EnglishUnits);
         setup.SetCommentText(comment);
         if (results) results->SetCommentText(comment);

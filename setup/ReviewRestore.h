@@ -13,6 +13,7 @@
 
 namespace calibdata {
 struct CalibState;
+class PDDXSource;
 namespace pages {
 class SetupPage;
 class ResultsPage;
@@ -31,7 +32,10 @@ std::optional<std::filesystem::path> StoredCalibrationIn(const std::filesystem::
 // a file that does not read as one (no center section, center values that do not convert),
 // counts the setup's lists do not offer or that disagree with the stored trials, setup
 // values of a file of this program that do not convert. nullopt when it may be restored.
+// A key given twice with two values refuses any stored file. The file is read once.
 std::optional<calibdata::StoredCalibrationProblem> ProbeStoredCalibration(const std::filesystem::path& file);
+// The same of the stored file's text, read once by the caller.
+std::optional<calibdata::StoredCalibrationProblem> ProbeStoredCalibration(const calibdata::PDDXSource& stored);
 
 // Whether the stored calibration reads as one (ProbeStoredCalibration finds nothing wrong).
 bool StoredCalibrationReadable(const std::string& fileName);
@@ -75,10 +79,11 @@ struct ReviewLists {
     int dropsCount = 0;
 };
 
-// The review restore of the stored calibration `fileName`, its steps in their order: refused
-// (StoredCalibrationRefusal) before anything of it is taken when ProbeStoredCalibration finds
-// it wrong; else the state marked restored, the setup page's reading of its center and FWD
-// configurations, the version; for a file whose setup values follow, those values, the units,
+// The review restore of the stored calibration `fileName`, its steps in their order: the file
+// read from disk once, refused (StoredCalibrationRefusal) before anything of it is taken when
+// ProbeStoredCalibration finds it wrong; else, every value taken from that one checked text,
+// the state marked restored, the setup page's taking of its center and FWD configurations
+// (TakeCalCenterConfig, TakeFWDConfig), the version; for a file whose setup values follow, those values, the units,
 // the comment (also on the results page), the center and FWD sections refreshed, the lists'
 // entries, the calibration allowed, the center page selected, the setup approved. A failure
 // on the way is told in the same one message naming the file. Returns false when the file

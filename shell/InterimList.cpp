@@ -2,6 +2,7 @@
 
 #include "calibdata/FileRoutines.h"
 #include "calibdata/Lifecycle.h"
+#include "calibdata/PDDXReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -87,7 +88,15 @@ std::vector<std::string> ListInterimFiles(const fs::path& programFolder) {
 InterimRow ReadInterimRow(const fs::path& programFolder, const std::string& fileName, std::size_t maxLength) {
     InterimRow row;
     row.fileName = fileName;
-    const plat::IniFile ini = plat::IniFile::load(programFolder / fileName);
+    // A file that gives a key twice with two values is shown as one that cannot be read: which
+    // value it means is not said, and its continue refuses it naming the key.
+    calibdata::PDDXSource source;
+    try {
+        source = calibdata::PDDXSource::loadChecked((programFolder / fileName).string());
+    } catch (const std::exception&) {
+        return row;
+    }
+    const plat::IniFile& ini = source.ini();
     row.endDate = cut(ini.get("Operations Information", "EndDate", ""), maxLength);
     row.owner = cut(ini.get("Device Information", "DeviceOwner", ""), maxLength);
     row.serialNumber = cut(ini.get("Device Information", "DeviceSerialNumber", ""), maxLength);

@@ -48,7 +48,8 @@ bool AnyInterimFile(const std::filesystem::path& programFolder);
 std::vector<std::string> ListInterimFiles(const std::filesystem::path& programFolder);
 
 // The row of one file: its keys read with an empty default and each cut to
-// `maxLength` characters. A file that cannot be read gives empty values.
+// `maxLength` characters. A file that cannot be read, or that gives a key twice with two
+// values, gives empty values.
 InterimRow ReadInterimRow(const std::filesystem::path& programFolder, const std::string& fileName,
                           std::size_t maxLength = 999);
 

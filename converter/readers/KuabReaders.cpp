@@ -825,11 +825,7 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
             const auto keys = keysOf(section);
             return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, key); });
         }))
-        throw ConversionError(path, "line " + std::to_string(twice->secondLine) + ": [" + twice->section + "] " +
-                                        twice->key + ": the key is given twice, with the values " +
-                                        rd::Quoted(twice->first) + " (line " + std::to_string(twice->firstLine) +
-                                        ") and " + rd::Quoted(twice->second) + " (line " +
-                                        std::to_string(twice->secondLine) + ")");
+        rd::RefuseKeyGivenTwice(path, *twice);
     const std::vector<PassedOverLine> passed = warnLinesPassedOver(bytes, path, state);
     // The passed-over lines that may have held a key the file lacks; empty when it gives the
     // key, or no line was passed over where it would stand.

@@ -53,20 +53,24 @@ std::optional<std::int16_t> sensorCountOf(std::string_view text) {
 // refuses such a file.
 class SectionSource {
 public:
-    // `text` outlives the source.
-    static std::optional<SectionSource> fromText(std::string_view text) {
+    // `text` outlives the source; `path` names the file in errors.
+    static std::optional<SectionSource> fromText(std::string_view text, const std::string& path) {
         SectionSource s;
+        s.path_ = path;
         s.text_ = text;
         s.size_ = text.size();
-        rd::LineSource(text).forEachLineAt("", [&](std::string_view line, std::size_t, std::size_t at) { s.note(line, at); });
+        rd::LineSource(text).forEachLineAt("", [&](std::string_view line, std::size_t number, std::size_t at) {
+            s.note(line, number, at);
+        });
         if (!s.finish()) return std::nullopt;
         return s;
     }
     static std::optional<SectionSource> fromFile(const std::string& path) {
         SectionSource s;
+        s.path_ = path;
         s.file_ = std::make_unique<rd::FileBlocks>(path);
-        rd::LineSource::File(path).forEachLineAt(path, [&](std::string_view line, std::size_t, std::size_t at) {
-            s.note(line, at);
+        rd::LineSource::File(path).forEachLineAt(path, [&](std::string_view line, std::size_t number, std::size_t at) {
+            s.note(line, number, at);
         });
         s.size_ = s.file_->size();
         if (!s.finish()) return std::nullopt;
@@ -101,14 +105,18 @@ public:
             scanned_ = id;
             return calibdata::PDDXValueAsRead(key, scan(slice(id), key));
         }
-        if (id != parsed_) {
-            ini_ = plat::IniFile::view(slice(id));
-            parsedId_ = ini_.sectionId(nameOf(ranges_[id]));
-            parsed_ = id;
-        }
+        if (id != parsed_) parse(id);
         std::string_view v;
         if (!ini_.find(parsedId_, key, v)) return {};
         return calibdata::PDDXValueAsRead(key, v);
+    }
+
+    // The one check of a key given twice with two values, of every section whose keys were not
+    // parsed yet (a section is checked as its keys are parsed): a section read by one key's
+    // scan, or none. Throws ConversionError for the first key given twice.
+    void requireKeysGivenOnce() const {
+        for (std::uint32_t id = 0; id < ranges_.size(); ++id)
+            if (!checked_[id]) parse(id);
     }
 
 private:
@@ -119,13 +127,24 @@ private:
         std::size_t end;
         std::uint32_t nameAt;  // in names_
         std::uint32_t nameLength;
+        std::size_t line;      // of the heading, from 1
     };
+
+    // Parses the keys of a section, and checks them once for a key given twice.
+    void parse(std::uint32_t id) const {
+        ini_ = plat::IniFile::view(slice(id));
+        parsedId_ = ini_.sectionId(nameOf(ranges_[id]));
+        parsed_ = id;
+        if (checked_[id]) return;
+        if (const auto twice = plat::FindKeyGivenTwice(ini_)) rd::RefuseKeyGivenTwice(path_, *twice, ranges_[id].line - 1);
+        checked_[id] = 1;
+    }
 
     std::string_view nameOf(const Range& r) const { return std::string_view(names_).substr(r.nameAt, r.nameLength); }
 
     // A line of the file at offset `at` (after the byte-order mark, which the line source
     // skips): a heading starts a section and ends the one before.
-    void note(std::string_view line, std::size_t at) {
+    void note(std::string_view line, std::size_t number, std::size_t at) {
         // Only a line that starts with "[" can be a heading: the others need no reading.
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] != '[') return;
@@ -134,7 +153,7 @@ private:
         if (!ranges_.empty()) ranges_.back().end = at;
         const std::string_view name = read.name;
         ranges_.push_back(Range{at, kUnbounded, static_cast<std::uint32_t>(names_.size()),
-                                static_cast<std::uint32_t>(name.size())});
+                                static_cast<std::uint32_t>(name.size()), number});
         names_ += name;
     }
     static constexpr std::size_t kUnbounded = SIZE_MAX;
@@ -142,6 +161,7 @@ private:
     // Indexes the names; false when one comes twice.
     bool finish() {
         if (!ranges_.empty() && ranges_.back().end == kUnbounded) ranges_.back().end = size_;
+        checked_.assign(ranges_.size(), 0);
         byHash_.reserve(ranges_.size());
         for (std::uint32_t i = 0; i < ranges_.size(); ++i)
             byHash_.emplace_back(static_cast<std::uint32_t>(plat::hashNoCase(nameOf(ranges_[i]))), i);
@@ -200,6 +220,8 @@ private:
     mutable std::uint32_t parsed_ = kNone;
     mutable std::uint32_t scanned_ = kNone;
     mutable plat::IniFile::SectionId parsedId_ = plat::IniFile::kNoSection;
+    mutable std::vector<char> checked_;  // per section: its keys checked for a key given twice
+    std::string path_;                   // names the file in a refusal
 };
 
 // The element takes the file's value of its section and key, also when empty.
@@ -289,6 +311,7 @@ void PDDXFileReader::Read(const std::string& path, calibdata::PDDXFile& pddx, Co
     if (const std::optional<SectionSource> sections = SectionSource::fromFile(path)) {
         RecordSeen = anySectionHasKeys(pddx, [&](const std::string& h) { return sections->hasKeys(h); });
         readAll(*sections, path, pddx, state);
+        sections->requireKeysGivenOnce();
         return;
     }
     ReadText(plat::readFileBytes(path), path, pddx, state);
@@ -297,12 +320,15 @@ void PDDXFileReader::Read(const std::string& path, calibdata::PDDXFile& pddx, Co
 void PDDXFileReader::ReadText(std::string_view text, const std::string& path, calibdata::PDDXFile& pddx,
                               ConverterRunState& state) {
     // The parse indexes the text where it lies: the text outlives the source.
-    if (const std::optional<SectionSource> sections = SectionSource::fromText(text)) {
+    if (const std::optional<SectionSource> sections = SectionSource::fromText(text, path)) {
         RecordSeen = anySectionHasKeys(pddx, [&](const std::string& h) { return sections->hasKeys(h); });
         readAll(*sections, path, pddx, state);
+        sections->requireKeysGivenOnce();
         return;
     }
+    // A section given twice: the whole text is parsed, and checked whole.
     const calibdata::PDDXSource source = calibdata::PDDXSource::view(text, path);
+    if (const auto twice = plat::FindKeyGivenTwice(source.ini())) rd::RefuseKeyGivenTwice(path, *twice, 0);
     RecordSeen = anySectionHasKeys(pddx, [&](const std::string& h) { return !source.ini().keys(h).empty(); });
     readAll(source, path, pddx, state);
 }

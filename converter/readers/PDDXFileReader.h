@@ -16,8 +16,10 @@ inline constexpr long long kPDDXExtraEntries = 200000;
 class PDDXFileReader : public ConverterReader {
 public:
     // Never fails on a missing key, a missing section or a count that is not a number (it
-    // reads as empty or 0); a count beyond 16 bits, or counts asking for far more test
-    // locations and drops than the file could describe, throw ConversionError.
+    // reads as empty or 0); a count beyond 16 bits, counts asking for far more test
+    // locations and drops than the file could describe, or a key given twice with two values
+    // (in its section, or in the section given again; plat::FindKeyGivenTwice), throw
+    // ConversionError naming the line and the key.
     void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format

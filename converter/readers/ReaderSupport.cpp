@@ -1,6 +1,7 @@
 #include "converter/readers/ReaderSupport.h"
 
 #include "calibdata/PDDXModel.h"
+#include "calibdata/SavedKeys.h"
 #include "platform/DateTime.h"
 #include "platform/FileSystem.h"
 
@@ -294,6 +295,13 @@ std::string LineCause(std::size_t lineNumber, const std::exception& e) {
     if (dynamic_cast<const calibdata::PDDXOverflowError*>(&e)) return line + "more test locations or drops than 32767";
     if (dynamic_cast<const std::bad_alloc*>(&e)) return line + "out of memory";
     return line + e.what();
+}
+
+void RefuseKeyGivenTwice(const std::string& path, const plat::KeyGivenTwice& twice, std::size_t lineBefore) {
+    const std::size_t first = lineBefore + twice.firstLine, second = lineBefore + twice.secondLine;
+    throw ConversionError(path, "line " + std::to_string(second) + ": [" + twice.section + "] " + twice.key + ": " +
+                                    calibdata::savedkeys::GivenTwiceProblem(twice) + " (lines " +
+                                    std::to_string(first) + " and " + std::to_string(second) + ")");
 }
 
 void RethrowForLine(const std::string& path, std::size_t lineNumber) {

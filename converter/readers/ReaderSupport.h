@@ -6,6 +6,7 @@
 #include "converter/ConverterReader.h"
 #include "platform/DateTime.h"
 #include "platform/Grammar.h"
+#include "platform/IniFile.h"
 #include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
@@ -320,6 +321,13 @@ inline bool IsKeyword(std::string_view text, std::string_view keyword) { return 
 // and "line N"; a ConversionError passes as it is.
 template <class Fn>
 void ForEachLine(std::string_view bytes, const std::string& path, Fn&& fn);
+
+// A key given twice with two values (plat::FindKeyGivenTwice): which of them the file means is
+// not said, so the file is refused naming the line of the second, the section, the key, both
+// values and both lines. `lineBefore` counts the lines of the file before the text the check
+// was run on.
+[[noreturn]] void RefuseKeyGivenTwice(const std::string& path, const plat::KeyGivenTwice& twice,
+                                      std::size_t lineBefore = 0);
 
 // The cause of a failure of one line, as the reader errors word it.
 std::string LineCause(std::size_t lineNumber, const std::exception& e);

@@ -7,6 +7,7 @@
 #include "platform/Text1252.h"
 
 #include "CenterTestState.h"
+#include "tests/support/KeyGivenAgain.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextEdits.h"
 
@@ -275,6 +276,34 @@ TEST_F(CenterConfig, RewriteReplacesTheWholeFileOrNothing) {
     fs::create_directories(blocked / "OrvaneCenterConfig.Ini");
     EXPECT_THROW(RewriteCenterConfig(*state_, blocked / "OrvaneCenterConfig.Ini"), plat::FileError);
     EXPECT_TRUE(fs::is_directory(blocked / "OrvaneCenterConfig.Ini"));
+}
+
+// A file that gives a key twice with two values (in the same or another case of its name, a
+// key the write replaces or not) is not written into: the error names the file, the key and
+// both values, and the file keeps its bytes. The same value given twice is one key.
+TEST_F(CenterConfig, AFileGivingAKeyTwiceWithTwoValuesIsNotWrittenInto) {
+    const fs::path file = dir_ / "InterimCal20050305.DDX";
+    const std::string good = "[FWD Calibration Center]\r\nCalCenterIDCode=7\r\n[Device Calibration]\r\nRelTrials=2\r\n";
+    for (const auto& [key, other] : {std::pair{"CalCenterIDCode", "71"}, std::pair{"RelTrials", "3"}}) {
+        for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, key, other)) {
+            SCOPED_TRACE(v.what);
+            plat::writeFileAtomic(file, v.text);
+            if (!v.twoValues) {
+                WritePDDXHeader(*state_, file);
+                EXPECT_EQ(plat::IniFile::load(file).get(C, "CalibrationCenter"), "Nordwick Center");
+                continue;
+            }
+            try {
+                WritePDDXHeader(*state_, file);
+                ADD_FAILURE() << "written into";
+            } catch (const plat::FileError& e) {
+                EXPECT_EQ(e.path(), file);
+                EXPECT_NE(e.description().find(v.againKey + ": the key " + v.refusal()), std::string::npos)
+                    << e.description();
+            }
+            EXPECT_EQ(plat::readFileBytes(file), v.text);
+        }
+    }
 }
 
 // A file that cannot be written is an error for the caller, not a silent loss.

@@ -3,6 +3,7 @@
 
 #include "calibdata/PDDXModel.h"
 #include "platform/Text1252.h"
+#include "tests/support/KeyGivenAgain.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateRows.h"
 
@@ -276,6 +277,60 @@ TEST_F(ReaderTest, CountsBeyondWhatTheDataSetHoldsAreErrors) {
     }
 }
 
+// A key given twice with two values, in the same or another case of its name, in a section the
+// template reads, a test location or a section it passes over, refuses the file naming both
+// lines, the section, the key and both values: read from a file, from text, and from a file
+// that gives a section twice. The same value given twice is one key, and the file reads.
+TEST_F(ReaderTest, AKeyGivenTwiceWithTwoValuesIsRefusedNamingItsLines) {
+    const std::string good =
+        "[Operations Information]\r\nOperatorName=J. Smith\r\n[Deflection Data]\r\nNumberOfTestLocations=1\r\n"
+        "[Test Location 1]\r\nNumberOfDrops=2\r\nDropData_1=700, 101\r\nDropData_2=720, 102\r\n"
+        "[Vendor Notes]\r\nNote=a\r\n";
+    const struct {
+        const char* section;
+        const char* key;
+        const char* other;
+        int line;
+    } sites[] = {
+        {"Operations Information", "OperatorName", "K. Jones", 2},
+        {"Deflection Data", "NumberOfTestLocations", "2", 4},
+        {"Test Location 1", "DropData_1", "701, 101", 7},
+        {"Vendor Notes", "Note", "b", 10},
+    };
+    for (const auto& site : sites) {
+        for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, site.key, site.other)) {
+            for (const auto& [how, text] : {std::pair{"a file", v.text},
+                                            std::pair{"a file giving a section twice",
+                                                      v.text + "[Operations Information]\r\nWeatherCondition=Sunny\r\n"}}) {
+                for (const bool fromText : {false, true}) {
+                    SCOPED_TRACE(v.what + ", " + how + (fromText ? ", from text" : ""));
+                    calibdata::PDDXFile p(VelkornPDDXSchema());
+                    const std::string path = write("twice.DDX", text);
+                    auto read = [&] {
+                        if (fromText) PDDXFileReader().ReadText(text, path, p, state);
+                        else PDDXFileReader().Read(path, p, state);
+                    };
+                    if (!v.twoValues) {
+                        read();
+                        EXPECT_EQ(value(p, "Test Location 1", "DropData_1"), "700, 101");
+                        EXPECT_EQ(value(p, "Operations Information", "OperatorName"), "J. Smith");
+                        continue;
+                    }
+                    try {
+                        read();
+                        ADD_FAILURE() << "read from the first value";
+                    } catch (const ConversionError& e) {
+                        const std::string second = std::to_string(site.line + 1);
+                        EXPECT_EQ(std::string(e.what()), path + ": line " + second + ": [" + site.section + "] " +
+                                                             v.againKey + ": the key " + v.refusal() + " (lines " +
+                                                             std::to_string(site.line) + " and " + second + ")");
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ReaderTest, DeclaredEmptyDropsOfABlankDataSetAreKept) {
     calibdata::PDDXFile p(VelkornPDDXSchema());
     calibdata::PDDXSection& s = p.AddTestLocation();
@@ -302,8 +357,9 @@ TEST(PDDXReaderKeyRules, ASectionReadAloneReadsAsTheWholeFileIndexReadsIt) {
         {"case, blanks and tabs", "  testlocation\t=  x  \r\n\tTESTLANE =\tL2\t\r\nnumberofdrops = 2\r\ndropdata_2=b\r\ndropdata_1=a\r\n"},
         {"comments and lines without a key",
          "; TestLocation = comment\r\nTestLocation = real\r\n=nokey\r\n[no bracket = 3\r\nplain line\r\nNumberOfDrops=1\r\nDropData_1=x\r\n"},
-        {"first line of a key wins", "TestLocation = 1\r\nTestLocation = 2\r\nNumberOfDrops = 2\r\nNumberOfDrops = 5\r\n"
-                                     "DropData_1=a\r\nDROPDATA_1=b\r\nDropData_2=c\r\n"},
+        // With two values the file is refused (AKeyGivenTwiceWithTwoValuesIsRefusedNamingItsLines).
+        {"a key given again with its value", "TestLocation = 1\r\nTestLocation=1\r\nNumberOfDrops = 2\r\nnumberofdrops = 2\r\n"
+                                             "DropData_1=a\r\nDROPDATA_1 = a\r\nDropData_2=c\r\n"},
         {"long value", "TestLocation=" + std::string(300, 'y') + "\r\nNumberOfDrops=0\r\n"},
         {"empty values", "TestLocation=\r\nTestLane=\"\"\r\nNumberOfDrops=\r\n"},
         {"line ends", "TestLocation=a\rTestLane=b\nNumberOfDrops=1\r\n\r\nDropData_1=c"},

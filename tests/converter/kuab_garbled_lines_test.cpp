@@ -742,8 +742,8 @@ TEST(KuabIniKeys, AKeyGivenTwiceWithTwoValuesIsRefusedNamingBothLines) {
         EXPECT_FALSE(r.written) << where;
         EXPECT_EQ(r.error, at(kIniPath, second) + "[" + (c.inserted.size() > 1 ? c.inserted[0].substr(1, 7) : "sensor1") +
                                "] " + (c.inserted.size() > 1 && c.inserted[0] == "[SENSOR1]" ? "SharpCalFac" : "sharpcalfac") +
-                               ": the key is given twice, with the values \"2.03\" (line " + std::to_string(n) +
-                               ") and \"9.99\" (line " + std::to_string(second) + ")")
+                               ": the key is given twice, with the values \"2.03\" and \"9.99\" (lines " + std::to_string(n) +
+                               " and " + std::to_string(second) + ")")
             << where;
     }
 }

@@ -11,6 +11,7 @@
 #include "results/History.h"
 #include "tests/results/CertificateState.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/KeyGivenAgain.h"
 #include "tests/support/NumberVariants.h"
 #include "tests/support/TempDir.h"
 
@@ -428,7 +429,7 @@ TEST_F(HistoryTest, EachAcceptanceInTurnWritesOnlyKnownGains) {
                 EXPECT_EQ(seams.box.asked[0].text, std::string(results::kSensorGainsNotKnownHead) + step.message);
                 EXPECT_EQ(skmtest::readBytes(file), before);
             } else {
-                EXPECT_TRUE(seams.box.asked.empty());
+                EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
             }
             const plat::IniFile ini = written();
             EXPECT_EQ(ini.get("Device Calibration", "NumberCalibrations"), step.count);
@@ -644,6 +645,65 @@ TEST_F(HistoryTest, EveryNumberOrDateInAnotherGrammarRefusesTheHistoryNamingItsK
         EXPECT_EQ(text.rfind("Unable to update the FWD calibration history file:\r\n" + file.string() + "\r\n", 0), 0u)
             << text;
         EXPECT_NE(text.find("NumberCalibrations"), std::string::npos) << text;
+    }
+}
+
+// A key of the history given twice with two values (in the same or in another case of its
+// name) refuses the read in one message naming the file, the section, the key and both values,
+// nothing shown; the update finding it so on disk writes nothing and says so. The same value
+// given twice is one key: the history reads and is updated.
+TEST_F(HistoryTest, AKeyGivenTwiceWithTwoValuesRefusesTheReadAndTheUpdate) {
+    const std::string good = historyText(other.string());
+    const struct {
+        const char* key;
+        const char* other;
+        const char* section;
+    } sites[] = {
+        {"NumberCalibrations", "4", "Device Calibration"},
+        {"LoadCellCalibrationCenterGain", "1.01", "Device Calibration_1"},
+        {"DeviceSerialNumber", "8012-346", "Device Information"},
+    };
+    for (const auto& site : sites) {
+        for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, site.key, site.other)) {
+            SCOPED_TRACE(v.what);
+            seams.box.asked.clear();
+            const std::int16_t count = state->NumberCalibrations;
+            skmtest::writeBytes(file, v.text);
+            seams.files.openAnswers.push_back(file.string());
+            results::FWDHistory page;
+            EXPECT_EQ(page.ReadFromDialog(*state), !v.twoValues);
+            if (v.twoValues) {
+                EXPECT_FALSE(page.hasRead());
+                EXPECT_EQ(state->NumberCalibrations, count);
+                ASSERT_EQ(seams.box.asked.size(), 1u);
+                const std::string& text = seams.box.asked[0].text;
+                EXPECT_EQ(text.rfind("There was a problem reading the PDDX file.\r\n", 0), 0u) << text;
+                EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+                EXPECT_NE(text.find("section \"" + std::string(site.section) + "\""), std::string::npos) << text;
+                EXPECT_NE(text.find("the key " + v.refusal()), std::string::npos) << text;
+            } else {
+                EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
+            }
+
+            // The update, of a history read whole and then edited on disk.
+            seams.box.asked.clear();
+            skmtest::writeBytes(file, good);
+            results::FWDHistory updated;
+            updated.ReadPDDXHistory(*state, file.string());
+            skmtest::writeBytes(file, v.text);
+            updated.Update(*state);
+            if (v.twoValues) {
+                EXPECT_EQ(skmtest::readBytes(file), v.text);
+                ASSERT_EQ(seams.box.asked.size(), 1u);
+                const std::string& text = seams.box.asked[0].text;
+                EXPECT_EQ(text.rfind("Unable to update the FWD calibration history file:\r\n" + file.string(), 0), 0u)
+                    << text;
+                EXPECT_NE(text.find("the key " + v.refusal()), std::string::npos) << text;
+            } else {
+                EXPECT_NE(skmtest::readBytes(file), v.text);
+                EXPECT_TRUE(written().hasSection("Device Calibration_4"));
+            }
+        }
     }
 }
 

@@ -4,11 +4,14 @@
 #include "results/Acceptance.h"
 #include "results/SensorView.h"
 #include "results/Views.h"
+#include "tests/support/KeyGivenAgain.h"
 #include "tests/support/PageColours.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -195,6 +198,31 @@ struct CriteriaCase {
     std::int32_t maker;
     std::int16_t status;
 };
+
+// Whether the interim file holds the sensors' acceptance: a file that gives a key twice with
+// two values (in the same or another case of its name) is one that cannot be read, and holds
+// none; the same value given twice is one key.
+TEST(SensorView, AnInterimFileGivingAKeyTwiceWithTwoValuesHoldsNoAcceptance) {
+    skmtest::TempDir dir;
+    calibdata::CalibState s;
+    s.ProgramFolder = dir.path();
+    s.InterimFileName = "InterimCal20050305.DDX";
+    const std::string good = "[Device Information]\r\nDeviceOwner=State DOT\r\n[Device Calibration]\r\n"
+                             "NewSensorCalibrationCenterDate=05-Mar-2005\r\nRelCalComplete=True\r\n";
+    auto write = [&](const std::string& text) {
+        std::ofstream(dir.path() / s.InterimFileName, std::ios::binary | std::ios::trunc) << text;
+    };
+    write(good);
+    EXPECT_TRUE(results::InterimHoldsSensorAcceptance(s));
+    for (const auto& [key, other] : {std::pair{"NewSensorCalibrationCenterDate", "06-Mar-2005"},
+                                      std::pair{"DeviceOwner", "County"}}) {
+        for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, key, other)) {
+            SCOPED_TRACE(v.what);
+            write(v.text);
+            EXPECT_EQ(results::InterimHoldsSensorAcceptance(s), !v.twoValues);
+        }
+    }
+}
 
 TEST(SensorView, CriteriaAtTheirBounds) {
     const CriteriaCase cases[] = {

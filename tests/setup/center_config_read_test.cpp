@@ -17,6 +17,7 @@
 #include "setup/CenterConfigRead.h"
 #include "setup/CenterPage.h"
 #include "tests/support/CenterConfigText.h"
+#include "tests/support/KeyGivenAgain.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextEdits.h"
 #include "tests/support/TypedComments.h"
@@ -290,6 +291,58 @@ TEST_F(CenterConfigRead, ARestoredCalibrationsCountInAnotherGrammarChangesNothin
         EXPECT_EQ(s->CalibrationCenter, "Old Center") << count;
         EXPECT_EQ(s->LocationOfFWDDataTransfer, "/old/") << count;
         EXPECT_EQ(s->NumberLoadLevels, 4) << count;
+    }
+}
+
+// A key the reading takes from a file of the data folder (a restored calibration's level count
+// in "DARAveibration.ddx", the version in "interimcal.ddx") given twice with two values, in the
+// same or another case of its name, refuses the reading naming that file, the key and both
+// values, before anything is taken; the same value given twice, or a key the reading does not
+// take given twice, reads.
+TEST_F(CenterConfigRead, ADataFolderFileGivingAKeyTwiceWithTwoValuesChangesNothing) {
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    s->InterimCalRestored = true;
+    const struct {
+        const char* file;
+        std::string text;
+        const char* key;
+        const char* other;
+    } sites[] = {
+        {"DARAveibration.ddx", kCenter + "NumberLoadLevels=3\r\n", "NumberLoadLevels", "5"},
+        {"interimcal.ddx", kCenter + "VersionNumber=Version 2.2.14\r\n", "VersionNumber", "Version 1.0"},
+    };
+    for (const auto& site : sites) {
+        for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(site.text, site.key, site.other)) {
+            SCOPED_TRACE(std::string(site.file) + ": " + v.what);
+            fs::remove_all(data);
+            fs::create_directories(data);
+            writeText(data / site.file, v.text + "[Other]\r\nNote=1\r\nNote=2\r\n");
+            s->CalibrationCenter = "Old Center";
+            s->LocationOfFWDDataTransfer = "/old/";
+            s->NumberLoadLevels = 4;
+            s->InterimCalVersion2 = false;
+            const std::string config = skmtest::CenterConfigWith(
+                {{"LocationOfFWDDataTransfer", data.string() + "/"}, {"CalibrationCenter", "New Center"}});
+            if (!v.twoValues) {
+                read(config);
+                EXPECT_EQ(s->CalibrationCenter, "New Center");
+                EXPECT_EQ(s->NumberLoadLevels, site.key == std::string("NumberLoadLevels") ? 3 : 4);
+                EXPECT_EQ(s->InterimCalVersion2, site.key == std::string("VersionNumber"));
+                continue;
+            }
+            try {
+                read(config);
+                ADD_FAILURE() << "read from the first value";
+            } catch (const setup::CenterConfigError& e) {
+                EXPECT_EQ(e.file(), (data / site.file).string());
+                EXPECT_NE(std::string(e.what()).find(v.refusal()), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(s->CalibrationCenter, "Old Center");
+            EXPECT_EQ(s->LocationOfFWDDataTransfer, "/old/");
+            EXPECT_EQ(s->NumberLoadLevels, 4);
+            EXPECT_FALSE(s->InterimCalVersion2);
+        }
     }
 }
 
@@ -626,9 +679,10 @@ TEST_F(CenterConfigRead, AStoredCalibrationSavedByThisProgramIsReadWithItsSetupV
         SCOPED_TRACE(c.name);
         fs::remove(file);
         if (!c.text.empty()) writeText(file, c.text);
-        EXPECT_EQ(setup::HoldsReviewSetupKeys(file), c.after && !c.before);
+        const plat::IniFile stored = plat::IniFile::load(file);
+        EXPECT_EQ(setup::HoldsReviewSetupKeys(stored), c.after && !c.before);
         s->InterimCalVersion2 = c.before;
-        setup::ApplyStoredCalibrationVersion(*s, file);
+        setup::ApplyStoredCalibrationVersion(*s, stored);
         EXPECT_EQ(s->InterimCalVersion2, c.after);
     }
     // The saved values come back from its own file.

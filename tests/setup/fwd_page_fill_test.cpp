@@ -2,12 +2,15 @@
 // optional dates with their colours and tips, the sensor grid's headings, the folders an
 // open interim calibration names, and what the operator is told and asked.
 #include "calibdata/CalibState.h"
+#include "calibdata/PDDXReader.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "setup/FWDFolders.h"
 #include "setup/FWDHistoryDatabase.h"
 #include "setup/FWDInfo.h"
 #include "setup/FWDPageFill.h"
+#include "tests/support/KeyGivenAgain.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +262,42 @@ TEST_F(FWDPageFolders, AnOpenInterimCalibrationNamesTheFolders) {
         EXPECT_EQ(shown.calibrationFolder, c.calibrationFolder);
         EXPECT_EQ(shown.unitBox, c.unitBox);
         EXPECT_EQ(shown.list, c.calibrationFolder ? fs::path(*c.calibrationFolder) : fs::path("/start"));
+    }
+}
+
+// The folders of an interim file that gives a key twice with two values (in the same or in
+// another case of its name) are refused, naming the file, the key and both values, and nothing
+// of them is shown; the same value given twice is one key.
+TEST_F(FWDPageFolders, AnInterimFileGivingAKeyTwiceWithTwoValuesIsRefused) {
+    const std::string owner = "/data/ACME", unit = "/data/ACME/F25-1234";
+    const std::string good = "[Device Information]\r\nDeviceOwner=ACME\r\n[Device Calibration]\r\nDeviceOwnerFolder=" +
+                             owner + "\r\nDeviceOwnerSNFolder=" + unit + "\r\n";
+    state->InterimOpen = true;
+    for (const auto& [key, other] : {std::pair{"DeviceOwnerSNFolder", owner + "/F25-9999"},
+                                      std::pair{"DeviceOwnerFolder", std::string("/data/Other")},
+                                      std::pair{"DeviceOwner", std::string("County")}}) {
+        for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, key, other)) {
+            SCOPED_TRACE(v.what);
+            interimFile(v.text);
+            FoldersShown shown;
+            shown.list = "/start";
+            if (!v.twoValues) {
+                TakeInterimFolders(*state, shown);
+                EXPECT_EQ(shown.calibrationFolder, unit);
+                continue;
+            }
+            try {
+                TakeInterimFolders(*state, shown);
+                ADD_FAILURE() << "read from the first value";
+            } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
+                const std::string what = e.what();
+                EXPECT_NE(plat::toLower(what).find(plat::toLower(state->InterimFileName)), std::string::npos) << what;
+                EXPECT_NE(what.find("the key " + v.refusal()), std::string::npos) << what;
+            }
+            EXPECT_EQ(shown.list, fs::path("/start"));
+            EXPECT_FALSE(shown.calibrationFolder.has_value());
+            EXPECT_FALSE(shown.ownerBox.has_value());
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // Every reader of a file of INI syntax reads a file alike: the INI service (from text and from
 // a file), the PDDX reader of the calibration program (from text and from a file: it refuses
 // a key given twice with two values, as the check does), the
-// converter's PDDX reader (from text and from a file read a block at a time), the center
+// converter's PDDX reader (from text and from a file read a block at a time; it refuses such a
+// key too, naming both lines), the center
 // configuration's reading, and the check of a saved calibration for a key given twice. Each
 // shape of line is tried through each of them, with every line end, with and without a
 // byte-order mark.
@@ -10,6 +11,7 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SavedKeys.h"
+#include "converter/ConverterReader.h"
 #include "converter/ConverterSettings.h"
 #include "converter/readers/PDDXFileReader.h"
 #include "platform/FakeSeams.h"
@@ -97,7 +99,7 @@ const ReaderCase kCases[] = {
      {"CalibrationCenter=Lead", kCenterLine, "CalibrationCenterOperator=Quint"},
      {"", "", "Quint"},
      std::nullopt},
-    // The first line of a key wins, across a section given again in other letter case.
+    // A section given again in other letter case is the same section: the key is given twice.
     {"section_given_twice",
      {kCenterLine, "CalibrationCenter=1", kHeaderLine, "PDDXVersionNumber=1.1", "[fwd calibration center]",
       "CalibrationCenter=2", "CalibrationCenterOperator=Quint"},
@@ -249,6 +251,21 @@ TEST_P(IniReaders, ReadTheFileAlike) {
                     } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
                         EXPECT_EQ(e.twice().key, c.twice->key) << r.name;
                         EXPECT_EQ(e.twice().second, c.twice->second) << r.name;
+                    }
+                    continue;
+                }
+                // The converter refuses it too, naming both lines.
+                if (c.twice && std::string_view(r.name).starts_with("the converter's PDDX reader")) {
+                    try {
+                        r.read(text, file);
+                        ADD_FAILURE() << r.name << " took the shape";
+                    } catch (const velkorn::ConversionError& e) {
+                        const Twice& t = *c.twice;
+                        EXPECT_EQ(e.cause(), "line " + std::to_string(t.secondLine) + ": [" + t.section + "] " + t.key +
+                                                 ": " + calibdata::savedkeys::GivenTwiceProblem(t) + " (lines " +
+                                                 std::to_string(t.firstLine) + " and " +
+                                                 std::to_string(t.secondLine) + ")")
+                            << r.name;
                     }
                     continue;
                 }

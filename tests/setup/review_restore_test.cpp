@@ -7,6 +7,7 @@
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "setup/CenterConfigRead.h"
 #include "setup/FWDInfo.h"
 #include "setup/ReviewRestore.h"
@@ -14,6 +15,7 @@
 #include "tests/support/RecordingPages.h"
 #include "tests/support/SaveVariants.h"
 #include "tests/support/CenterConfigText.h"
+#include "tests/support/KeyGivenAgain.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -57,6 +59,35 @@ TEST(ReviewRestore, AStoredCalibrationThatDoesNotReadAsOneIsRefused) {
         EXPECT_EQ(StoredCalibrationReadable(file.string()), c.readable) << c.name;
     }
     EXPECT_FALSE(StoredCalibrationReadable((dir.path() / "missing.DDX").string()));
+}
+
+// A stored file of an older program (no save's keys) that gives a key twice with two values, in
+// the same or another case of its name, is refused as a save is, naming the section, the key
+// and both values; the same value given twice is one key.
+TEST(ReviewRestore, AnOlderProgramsFileGivingAKeyTwiceWithTwoValuesIsRefusedNamingIt) {
+    skmtest::TempDir dir;
+    const fs::path file = dir.path() / "InterimCal.DDX";
+    const std::string good = skmtest::CenterConfigWith({{"CalCenterIDCode", "7"}}) +
+                             "[Device Information]\r\nDeviceSerialNumber=8002-061\r\n";
+    writeStored(file, good);
+    ASSERT_FALSE(ProbeStoredCalibration(file).has_value());
+    const struct {
+        const char* section;
+        const char* key;
+        const char* other;
+    } sites[] = {{"FWD Calibration Center", "CalCenterIDCode", "71"}, {"Device Information", "DeviceSerialNumber", "9"}};
+    for (const auto& site : sites) {
+        for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, site.key, site.other)) {
+            SCOPED_TRACE(v.what);
+            writeStored(file, v.text);
+            const auto problem = ProbeStoredCalibration(file);
+            ASSERT_EQ(problem.has_value(), v.twoValues) << (problem ? problem->problem : "");
+            if (!problem) continue;
+            EXPECT_EQ(problem->section, site.section);
+            EXPECT_EQ(plat::toLower(problem->key), plat::toLower(site.key));
+            EXPECT_EQ(problem->problem, "the key " + v.refusal());
+        }
+    }
 }
 
 // The stored calibration of a folder: its copy "InterimCal.DDX" while the calibration is
@@ -208,11 +239,11 @@ protected:
         s->ProgramFolder = dir_.path() / "review";
         s->SetupPending = true;
         calibdata::CalibState* target = s.get();
-        rec.on["frmSetup.ReadCalCenterConfig"] = [target, &center](const std::string& f) {
-            ReadCenterConfigFile(*target, center, f, plat::Now());
+        rec.on["frmSetup.TakeCalCenterConfig"] = [target, &center, &rec](const std::string&) {
+            TakeCheckedCenterConfig(*target, center, *rec.setup.checked, plat::Now());
         };
-        rec.on["frmSetup.ReadFWDConfig"] = [target, &fwd](const std::string& f) {
-            ReadFWDConfig(*target, fwd, target->SensorCalibrationDate, f);
+        rec.on["frmSetup.TakeFWDConfig"] = [target, &fwd, &rec](const std::string&) {
+            TakeFWDConfig(*target, fwd, target->SensorCalibrationDate, *rec.setup.checked);
         };
         return s;
     }
@@ -362,6 +393,34 @@ TEST_F(ReviewOfASave, ASaveWithoutItsVersionIsReviewedWholeOrRefusedInOneMessage
         expected.InterimCenterConfigPath = s->InterimCenterConfigPath;
         EXPECT_TRUE(*s == expected);
     }
+}
+
+// The stored file is read from disk once: the setup page takes the center and the FWD from the
+// text that was checked, and every later step takes its values from it too, though the file
+// on disk is replaced while the review runs.
+TEST_F(ReviewOfASave, EveryStepTakesItsValuesFromTheTextReadAndCheckedOnce) {
+    const std::size_t at = good_.find("NumberLoadLevels=4\r\n");
+    ASSERT_NE(at, std::string::npos);
+    std::string changed = good_;
+    changed.replace(at, 18, "NumberLoadLevels=3");
+    skmtest::RecordingPages rec;
+    calibdata::PDDXFile center, fwd;
+    auto s = reviewing(rec, center, fwd);
+    const auto take = rec.on["frmSetup.TakeCalCenterConfig"];
+    rec.on["frmSetup.TakeCalCenterConfig"] = [&](const std::string& f) {
+        take(f);
+        std::ofstream(stored_, std::ios::binary | std::ios::trunc) << changed;
+    };
+    ASSERT_TRUE(review(*s, rec, stored_)) << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
+    EXPECT_EQ(s->NumberLoadLevels, 4);
+    EXPECT_EQ(s->NumberOfDeflectionSensors, 3);
+    EXPECT_EQ(s->ShuntCalibrationMultiplier, 1.5);
+    const auto logged = [&](const std::string& call) {
+        return std::count(rec.log.begin(), rec.log.end(), call + "(" + stored_.string() + ")");
+    };
+    EXPECT_EQ(logged("frmSetup.TakeCalCenterConfig"), 1);
+    EXPECT_EQ(logged("frmSetup.TakeFWDConfig"), 1);
+    EXPECT_EQ(logged("frmSetup.ReadCalCenterConfig") + logged("frmSetup.ReadFWDConfig"), 0);
 }
 
 TEST_F(ReviewOfASave, TheRecordIsFoundAndReviewedWhateverTheCaseOfItsName) {

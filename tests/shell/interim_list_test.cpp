@@ -1,6 +1,7 @@
 // The start page's list of interim calibrations: which files are listed, their keys, the
 // confirmation texts, the next free name of a day and the deletion of a calibration.
 #include "shell/InterimList.h"
+#include "tests/support/KeyGivenAgain.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,25 @@ TEST(InterimList, ValuesAreCutAndAMissingFileGivesEmptyValues) {
     EXPECT_EQ(shortRow.endDate.size(), 254u);
     EXPECT_EQ(shortRow.owner.size(), 254u);
     EXPECT_EQ(ReadInterimRow(dir, "InterimCal19990101.DDX"), (InterimRow{"InterimCal19990101.DDX", "", "", ""}));
+}
+
+// A file that gives a key twice with two values (in the same or another case of its name, a
+// key the list shows or not) is listed as one that cannot be read, never with the first value;
+// the same value given twice is one key.
+TEST(InterimList, AFileGivingAKeyTwiceWithTwoValuesIsListedAsUnreadable) {
+    skmtest::TempDir dir;
+    const std::string good = interimText("01-Mar-2005", "State DOT", "8002-061");
+    const InterimRow shown{"InterimCal20050301.DDX", "01-Mar-2005", "State DOT", "8002-061"};
+    const InterimRow unreadable{"InterimCal20050301.DDX", "", "", ""};
+    for (const auto& [key, other] : {std::pair{"EndDate", "02-Mar-2005"}, std::pair{"DeviceOwner", "County"},
+                                      std::pair{"StartDate", "28-Feb-2005"}}) {
+        for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, key, other)) {
+            SCOPED_TRACE(v.what);
+            write(dir.path() / "InterimCal20050301.DDX", v.text);
+            EXPECT_EQ(ReadInterimRow(dir, "InterimCal20050301.DDX"), v.twoValues ? unreadable : shown);
+            EXPECT_EQ(ListInterimCalibrations(dir), std::vector<InterimRow>{v.twoValues ? unreadable : shown});
+        }
+    }
 }
 
 TEST(InterimList, ConfirmationTexts) {
