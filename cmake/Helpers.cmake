@@ -322,13 +322,15 @@ function(skm_test_compile_settings target)
   endif()
 endfunction()
 
-# A test program's sources are compiled together, a few files to a unit: the headers they
-# share (the pages, Qt's widgets, the test framework's templates) are read and instantiated
-# once per unit instead of once per file, which takes about 40 % off the test build (the
-# libraries do the same, skm_library). A file can keep out of the shared unit with the source
-# property SKIP_UNITY_BUILD_INCLUSION.
+# A test program's sources are compiled together, up to 32 files to a unit, so that every
+# program is one unit: the headers its files share (the pages, Qt's widgets, the test
+# framework's and the standard library's templates) are read and their templates instantiated
+# once per program instead of once per unit or file; four small test files took 4.3 s in one
+# unit against 6.9 s apart (the libraries do the same, skm_library). The files' file-local
+# helpers then meet: each gets a name of its own, or one definition in a header of the folder.
+# A file can keep out of the shared unit with the source property SKIP_UNITY_BUILD_INCLUSION.
 function(skm_test_unity_build target)
-  skm_unity_build(${target} 16)
+  skm_unity_build(${target} 32)
 endfunction()
 
 # skm_unity_build(target most): the target's sources compiled together, at most `most` to a

@@ -24,7 +24,9 @@ std::string threeSensorSave() {
         "/stored");
 }
 
-std::string withLine(std::string text, const std::string& line, const std::string& replacement) {
+// The text with one line's content replaced and its line end kept (an empty replacement leaves a
+// blank line in its place).
+std::string withLineContent(std::string text, const std::string& line, const std::string& replacement) {
     const std::size_t at = text.find("\r\n" + line + "\r\n");
     if (at == std::string::npos) {
         ADD_FAILURE() << "no line " << line;
@@ -56,7 +58,7 @@ TEST(StoredSensorLists, AreCountedAgainstTheFilesOwnSensorCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = save;
-        if (!c.line.empty()) text = withLine(text, c.line, c.replacement);  // "": a blank line in its place
+        if (!c.line.empty()) text = withLineContent(text, c.line, c.replacement);  // "": a blank line in its place
         // The file's own count is the only one: no caller gives another.
         const std::optional<calibdata::StoredCalibrationProblem> problem = calibdata::CheckStoredCalibrationText(text);
         if (!c.key) {

@@ -22,9 +22,9 @@ using namespace readertest;
 
 namespace {
 
-const char* const kSamples[] = {"Run20.FWD", "Run20E.FWD"};
+const char* const kF20Samples[] = {"Run20.FWD", "Run20E.FWD"};
 
-Outcome convert(const std::string& text) { return ReadOutcome(2, text, "d/RUN.FWD"); }
+Outcome convertF20(const std::string& text) { return ReadOutcome(2, text, "d/RUN.FWD"); }
 
 // The lines after the header: line 22 is its last, or the count line 1 announces.
 std::size_t firstRecordLine(const std::vector<std::string>& lines) {
@@ -38,9 +38,9 @@ std::size_t firstRecordLine(const std::vector<std::string>& lines) {
 // or joined to the station before; a line of words is passed over with one warning naming
 // it, the file converting with all else as before.
 TEST(F20RecordKinds, ALineNoRecordNamesIsRefusedOrPassedOverWithAWarning) {
-    for (const char* sample : kSamples) {
+    for (const char* sample : kF20Samples) {
         const std::vector<std::string> lines = DataLines("converter/" + std::string(sample));
-        const Outcome plain = convert(JoinLines(lines));
+        const Outcome plain = convertF20(JoinLines(lines));
         ASSERT_TRUE(plain.written) << sample << ": " << plain.cause;
         ASSERT_TRUE(plain.warnings.empty()) << sample;
         for (std::size_t line = firstRecordLine(lines); line <= lines.size(); ++line) {
@@ -50,7 +50,7 @@ TEST(F20RecordKinds, ALineNoRecordNamesIsRefusedOrPassedOverWithAWarning) {
                 std::vector<std::string> file = lines;
                 file[line - 1][0] = letter;
                 SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
-                const Outcome o = convert(JoinLines(file));
+                const Outcome o = convertF20(JoinLines(file));
                 // A letter alone, as the "B", "G" and "E" records write theirs, may be any record's.
                 const bool letterAlone = original.size() == 1 || original[1] == ' ';
                 if (original.find_first_of("0123456789") != std::string::npos || letterAlone) {
@@ -84,7 +84,7 @@ TEST(F20RecordKinds, AGarbledDropOrStationIsRefusedNamingItsLine) {
     std::vector<std::string> drop = lines, station = lines;
     drop[25] = "O010.0   260   190   130";
     station[28] = "O   0.150L2                 1005";
-    const Outcome d = convert(JoinLines(drop)), s = convert(JoinLines(station));
+    const Outcome d = convertF20(JoinLines(drop)), s = convertF20(JoinLines(station));
     ASSERT_TRUE(!d.written && !s.written);
     EXPECT_EQ(d.cause, "line 26: the line \"O010.0   260   190   130\" is no record of the format: its first "
                           "character \"O\" names none, and a line that holds numbers is never passed over");
@@ -95,14 +95,14 @@ TEST(F20RecordKinds, AGarbledDropOrStationIsRefusedNamingItsLine) {
 // A line of words added anywhere among the records is passed over with one warning naming
 // it; a header line the file's count covers is not read, and says nothing.
 TEST(F20RecordKinds, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
-    for (const char* sample : kSamples) {
+    for (const char* sample : kF20Samples) {
         const std::vector<std::string> lines = DataLines("converter/" + std::string(sample));
-        const Outcome plain = convert(JoinLines(lines));
+        const Outcome plain = convertF20(JoinLines(lines));
         for (std::size_t at = firstRecordLine(lines) - 1; at <= lines.size(); ++at) {
             std::vector<std::string> file = lines;
             file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), "Rain from here on");
             SCOPED_TRACE(std::string(sample) + " before line " + std::to_string(at + 1));
-            const Outcome o = convert(JoinLines(file));
+            const Outcome o = convertF20(JoinLines(file));
             ASSERT_TRUE(o.written) << o.cause;
             EXPECT_EQ(o.output, plain.output);
             ASSERT_EQ(o.warnings.size(), 1u);
@@ -114,10 +114,10 @@ TEST(F20RecordKinds, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
     const std::vector<std::string> wide = DataLines("converter/Run20E.FWD");
     std::vector<std::string> file = wide;
     file[29] = "Rain 30";
-    const Outcome o = convert(JoinLines(file));
+    const Outcome o = convertF20(JoinLines(file));
     ASSERT_TRUE(o.written) << o.cause;
     EXPECT_TRUE(o.warnings.empty());
-    EXPECT_EQ(o.output, convert(JoinLines(wide)).output);
+    EXPECT_EQ(o.output, convertF20(JoinLines(wide)).output);
 }
 
 }  // namespace

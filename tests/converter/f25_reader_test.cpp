@@ -4,6 +4,7 @@
 #include "converter/Conversion.h"
 #include "converter/ConverterPDDX.h"
 #include "platform/Text1252.h"
+#include "tests/converter/ReaderCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,10 @@ using namespace velkorn;
 
 namespace {
 
-struct Expect {
-    std::string section;
-    std::string key;
-    std::string value;
-};
+// The expected elements and the section names are the maker readers' tests' own.
+using readertest::Expect;
+using readertest::U, readertest::DC, readertest::DI, readertest::CAL, readertest::OPS, readertest::DD,
+        readertest::T1, readertest::T2;
 
 struct F25Case {
     const char* name;
@@ -61,10 +61,6 @@ TEST_P(F25Test, Elements) {
         EXPECT_EQ(state.Settings.NumSensors, c.sensorsAfter);
     }
 }
-
-const std::string U = "Units", DC = "Device Configuration", DI = "Device Information", CAL = "Device Calibration",
-                  OPS = "Operations Information", DD = "Deflection Data", T1 = "Test Location 1",
-                  T2 = "Test Location 2";
 
 // A header and two stations (the first 5301 is skipped), used by the station cases.
 const std::string kStations = "5301,skipped\n5301,x,x,x,x,0.0,x,x,\"L1\",03,3,5,9,30\n";

@@ -30,7 +30,7 @@ namespace {
 
 // The project's short samples and, in the shapes FWD software writes its records, a field
 // file's twin and a file in another program's shapes.
-const char* const kSamples[] = {"converter/Run1.F25",         "converter/FieldF25.F25", "setup/Warmup.F25",
+const char* const kF25Samples[] = {"converter/Run1.F25",         "converter/FieldF25.F25", "setup/Warmup.F25",
                                 "fwddata/Trial1.F25",         "converter/FieldF25Shaped.F25",
                                 "converter/ExportF25.F25"};
 
@@ -42,7 +42,7 @@ struct Edited {
     std::vector<std::string> warnings;
 };
 
-Edited convert(const std::string& text) {
+Edited convertF25(const std::string& text) {
     ConverterRunState state;
     state.Settings.NumSensors = 1;
     const readertest::Outcome o = readertest::ReadOutcome(1, text, "t/RUN.F25", state);
@@ -106,7 +106,7 @@ void ExpectAsPlainOrCarriedMissing(const Edited& plain, const Edited& o, std::si
 // returned), or converted with every value as the plain file gives it or carried and missing.
 std::optional<Edited> ConvertedOrRefusedAtItsLine(const Edited& plain, const std::vector<std::string>& file,
                                                   std::size_t line, std::size_t& refused) {
-    Edited o = convert(JoinLines(file));
+    Edited o = convertF25(JoinLines(file));
     if (o.refusal) {
         EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": ", 0), 0u) << *o.refusal;
         ++refused;
@@ -138,9 +138,9 @@ std::string joinFields(const std::vector<std::string>& fields) {
 // number, a code, a word) a comma before its last character. Each edit in turn is refused
 // naming its line, or converts with every value but a text's as the plain file gives it.
 TEST(F25RecordsFit, ACommaInAnyFieldIsRefusedNamingItsLine) {
-    for (const char* sample : kSamples) {
+    for (const char* sample : kF25Samples) {
         const std::vector<std::string> lines = DataLines(sample);
-        const Edited plain = convert(JoinLines(lines));
+        const Edited plain = convertF25(JoinLines(lines));
         ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
         ASSERT_TRUE(plain.warnings.empty()) << sample;
         std::size_t refused = 0;
@@ -206,7 +206,7 @@ TEST(F25RecordsFit, TheRecordsJudgedByTheirFields) {
         {"UnitsRecord", "e,f,0\r\n", "e,f,0,0,0\r\n", Ends::Plain, 4, ""},
         {"LoadCellFactor", "1.002,0.998", "1.002,0,998", Ends::Refused, 11, "its calibration factor \"0\" is no gain"},
     };
-    const Edited plain = convert(JoinLines(run1));
+    const Edited plain = convertF25(JoinLines(run1));
     ASSERT_FALSE(plain.refusal);
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
@@ -214,7 +214,7 @@ TEST(F25RecordsFit, TheRecordsJudgedByTheirFields) {
         const std::size_t at = text.find(e.from);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::string(e.from).size(), e.to);
-        const Edited o = convert(text);
+        const Edited o = convertF25(text);
         const std::string prefix = "line " + std::to_string(e.line) + ": ";
         if (e.ends == Ends::Refused) {
             ASSERT_TRUE(o.refusal) << "converted";
@@ -239,7 +239,7 @@ TEST(F25RecordsFit, TheRecordsJudgedByTheirFields) {
 // digit made a 6, and its last digit the letter O) is never a drop, a station or a sensor
 // passed over: refused naming its line, in every sample.
 TEST(F25RecordsFit, ARecordNumberNoRecordNamesIsRefusedNamingItsLine) {
-    for (const char* sample : kSamples) {
+    for (const char* sample : kF25Samples) {
         const std::vector<std::string> lines = DataLines(sample);
         for (std::size_t line = 1; line <= lines.size(); ++line) {
             const std::string& l = lines[line - 1];
@@ -260,7 +260,7 @@ TEST(F25RecordsFit, ARecordNumberNoRecordNamesIsRefusedNamingItsLine) {
                 std::vector<std::string> file = lines;
                 file[line - 1] = v;
                 SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + v);
-                const Edited o = convert(JoinLines(file));
+                const Edited o = convertF25(JoinLines(file));
                 ASSERT_TRUE(o.refusal) << "converted";
                 EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": the record number \"", 0), 0u)
                     << *o.refusal;
@@ -272,15 +272,15 @@ TEST(F25RecordsFit, ARecordNumberNoRecordNamesIsRefusedNamingItsLine) {
 // A line of words only (a note a hand added), wherever it stands, gives nothing: it is
 // passed over with one warning naming it, and the file converts as before.
 TEST(F25RecordsFit, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
-    for (const char* sample : kSamples) {
+    for (const char* sample : kF25Samples) {
         const std::vector<std::string> lines = DataLines(sample);
-        const Edited plain = convert(JoinLines(lines));
+        const Edited plain = convertF25(JoinLines(lines));
         ASSERT_FALSE(plain.refusal);
         for (std::size_t at = 0; at <= lines.size(); ++at) {
             std::vector<std::string> file = lines;
             file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), "Rain from station two, wet surface");
             SCOPED_TRACE(std::string(sample) + " before line " + std::to_string(at + 1));
-            const Edited o = convert(JoinLines(file));
+            const Edited o = convertF25(JoinLines(file));
             ASSERT_FALSE(o.refusal) << *o.refusal;
             EXPECT_EQ(o.values, plain.values);
             ASSERT_EQ(o.warnings.size(), 1u);
@@ -300,9 +300,9 @@ TEST(F25RecordsFit, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
 // lost with that line. Every record line of every sample in turn.
 TEST(F25RecordsFit, ARecordNumberGarbledBeforeTheFirstTestLocationIsNamed) {
     static const std::set<std::string> carried = {"EndDate", "EndTime", "GPSLocation"};
-    for (const char* sample : kSamples) {
+    for (const char* sample : kF25Samples) {
         const std::vector<std::string> lines = DataLines(sample);
-        const Edited plain = convert(JoinLines(lines));
+        const Edited plain = convertF25(JoinLines(lines));
         ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
         // A drop line before the first station (Run1's line 17) is no drop, passed over
         // silently as the format has it.
@@ -317,7 +317,7 @@ TEST(F25RecordsFit, ARecordNumberGarbledBeforeTheFirstTestLocationIsNamed) {
                 std::vector<std::string> file = lines;
                 file[line - 1][start] = digit;
                 SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
-                const Edited o = convert(JoinLines(file));
+                const Edited o = convertF25(JoinLines(file));
                 const std::string named = "line " + std::to_string(line);
                 if (o.refusal) {
                     const bool here = o.refusal->rfind(named + ": ", 0) == 0;
@@ -370,7 +370,7 @@ TEST(F25RecordsFit, TheSoftwareVersionIsItsFieldAsWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
         lines[0] = c.record;
-        const Edited o = convert(JoinLines(lines));
+        const Edited o = convertF25(JoinLines(lines));
         ASSERT_FALSE(o.refusal) << *o.refusal;
         EXPECT_TRUE(o.warnings.empty());
         const auto version = o.values.find("Operations Information/SoftwareVersion");
@@ -408,7 +408,7 @@ TEST(F25RecordsFit, ARefusalAfterALinePassedOverNamesWhatItLacksAndTheLine) {
         std::vector<std::string> file = run1;
         file[c.line - 1][0] = '4';
         SCOPED_TRACE(file[c.line - 1]);
-        const Edited o = convert(JoinLines(file));
+        const Edited o = convertF25(JoinLines(file));
         ASSERT_TRUE(o.refusal) << "converted";
         EXPECT_EQ(*o.refusal, c.cause);
     }
@@ -418,7 +418,7 @@ TEST(F25RecordsFit, ARefusalAfterALinePassedOverNamesWhatItLacksAndTheLine) {
 
 namespace {
 
-// The files in the shapes FWD software writes convert without a warning, every value as the
+// The files in the shapes FWD software writes convertF25 without a warning, every value as the
 // hand-written golden gives it (the field file's twin gives the values of FieldF25.F25 and
 // what its longer records add).
 TEST(F25RecordShapes, TheShapesFWDSoftwareWritesConvertWithoutAWarning) {
@@ -448,9 +448,9 @@ std::string withoutLastField(const std::string& line) {
 // naming that line. A field added converts but where it makes a drop unlike the file's
 // others, or a record longer than FWD software writes it (one warning naming the line).
 TEST(F25RecordShapes, ALineCutByAFieldOrLongerByOneNeverLosesAValueWithoutAWord) {
-    for (const char* sample : kSamples) {
+    for (const char* sample : kF25Samples) {
         const std::vector<std::string> lines = DataLines(sample);
-        const Edited plain = convert(JoinLines(lines));
+        const Edited plain = convertF25(JoinLines(lines));
         ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
         std::size_t refused = 0;
         for (std::size_t line = 1; line <= lines.size(); ++line) {
@@ -506,7 +506,7 @@ TEST(F25RecordShapes, ARecordOneFieldShortIsNamed) {
         SCOPED_TRACE(c.record);
         std::vector<std::string> file = run1;
         file[c.line - 1] = c.record;
-        const Edited o = convert(JoinLines(file));
+        const Edited o = convertF25(JoinLines(file));
         if (c.refused) {
             ASSERT_TRUE(o.refusal) << "converted";
             EXPECT_EQ(*o.refusal, c.said);
@@ -538,7 +538,7 @@ TEST(F25RecordShapes, ASignInADateOrTimePartIsWrittenAsMissing) {
         SCOPED_TRACE(c.record);
         std::vector<std::string> file = run1;
         file[4] = c.record;
-        const Edited o = convert(JoinLines(file));
+        const Edited o = convertF25(JoinLines(file));
         ASSERT_FALSE(o.refusal) << *o.refusal;
         auto value = [&o](const std::string& key) { return o.values.count(key) ? o.values.at(key) : std::string(); };
         EXPECT_EQ(value("Operations Information/EndDate"), c.date);
