@@ -183,6 +183,31 @@ function(skm_moc_in_units name srcs hdrs)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${hdrs})
 endfunction()
 
+# skm_qt_library_pch(NAME): the library of a folder's pages takes the precompiled header of the
+# Qt widgets and standard headers its files use, built once (skm_qt_pch) for every such
+# library. Reading Qt's headers was half of such a unit's compile time. Every page library is
+# compiled with the same options and definitions, which a precompiled header asks for. That a
+# page's file includes each widget header it uses is checked without it
+# (tests/cmake/page_units_include_their_widgets.cmake).
+function(skm_qt_library_pch name)
+  if(NOT TARGET skm_qt_pch)
+    add_library(skm_qt_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/qt_pch.cpp)
+    target_link_libraries(skm_qt_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+    set_target_properties(skm_qt_pch PROPERTIES AUTOMOC OFF)
+    target_precompile_headers(skm_qt_pch PRIVATE
+      <QApplication> <QButtonGroup> <QCheckBox> <QCloseEvent> <QColor> <QComboBox>
+      <QCoreApplication> <QDialog> <QEvent> <QFont> <QFontMetrics> <QFrame> <QGridLayout>
+      <QGroupBox> <QGuiApplication> <QHBoxLayout> <QHeaderView> <QImage> <QKeyEvent> <QLabel>
+      <QLineEdit> <QMainWindow> <QMenuBar> <QMouseEvent> <QPainter> <QPixmap> <QPlainTextEdit>
+      <QPointer> <QPushButton> <QRadioButton> <QResizeEvent> <QScreen> <QScrollBar> <QString>
+      <QStringList> <QStyle> <QTableWidget> <QTextCursor> <QTextDocument> <QTextEdit> <QTimer>
+      <QVBoxLayout> <QWidget>
+      <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+      <stdexcept> <string> <string_view> <utility> <vector>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM skm_qt_pch)
+endfunction()
+
 # skm_library(NAME SOURCES_GLOB_DIR [QT] DEPS ...)
 # A subsystem library made of every .cpp in a folder (not recursive).
 function(skm_library name dir)
@@ -206,6 +231,7 @@ function(skm_library name dir)
     skm_unity_build(${name} 32)
     if(A_QT)
       skm_moc_in_units(${name} "${srcs}" "${hdrs}")
+      skm_qt_library_pch(${name})
     endif()
   else()
     add_library(${name} INTERFACE)
