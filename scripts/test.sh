@@ -19,7 +19,10 @@ fi
 # function of every frame); the full debug information took a fifth of the build's time.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DSKELLMAR_SANITIZE=ON \
   "${launcher[@]}" >/dev/null
-cmake --build build/test -j "$jobs"
+# The compiler's own allocations on transparent huge pages where the system gives them on
+# request (glibc's tunable; an older glibc ignores it): fewer page faults, a few percent of the
+# build's time.
+GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" cmake --build build/test -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 # Qt wants a private runtime folder; CI machines often have none.
