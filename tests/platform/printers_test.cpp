@@ -20,6 +20,18 @@ TEST(Printers, AScopedEnumPrintsByItsName) {
     }
 }
 
+// An enum of the printer's namespace whose values leave gaps.
+namespace plat {
+enum class PrinterGaps { First = 0, AfterFive = 6, FarOff = 40 };
+}
+
+TEST(Printers, AValueAfterAFewUnnamedIsSpelledAndOneFarOffPrintsItsNumber) {
+    EXPECT_EQ(testing::PrintToString(plat::PrinterGaps::First), "plat::PrinterGaps::First");
+    EXPECT_EQ(testing::PrintToString(plat::PrinterGaps::AfterFive), "plat::PrinterGaps::AfterFive");
+    EXPECT_EQ(testing::PrintToString(plat::PrinterGaps::FarOff), "enumerator 40");
+    EXPECT_EQ(testing::PrintToString(static_cast<plat::PrinterGaps>(3)), "enumerator 3");
+}
+
 TEST(Printers, AnUnscopedEnumKeepsItsNumber) {
     EXPECT_EQ(testing::PrintToString(plat::vbYes), "6");
 }

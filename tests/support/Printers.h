@@ -40,18 +40,30 @@ constexpr std::string_view EnumeratorSpelling() {
 
 // Values 0 to 127 are looked up by name: the project's scoped enums count from 0.
 inline constexpr int kNamedEnumerators = 128;
+// The look-up stops after this many values in a row without a name: an enum's values stand
+// together, with a gap of a few at most, so the values past its last are never spelled. Each
+// value spelled is a template the compiler works out; spelling all 128 of every enum a test
+// prints took a tenth of a test program's compile.
+inline constexpr int kUnnamedInARow = 8;
 
-// The spellings of E's values 0 to kNamedEnumerators - 1, in a table the compiler fills while
-// it compiles: the program keeps the table and the spellings, not a function per value (which,
-// for every enum a test prints, each test program compiled 128 times over).
-template <class E, int... I>
-constexpr std::array<std::string_view, sizeof...(I)> EnumeratorSpellings(std::integer_sequence<int, I...>) {
-    return {EnumeratorSpelling<static_cast<E>(I)>()...};
+// The spellings of E's values from I on, in a table the compiler fills while it compiles: the
+// program keeps the table and the spellings, not a function per value.
+template <class E, int I = 0, int Unnamed = 0>
+constexpr void FillEnumeratorSpellings(std::array<std::string_view, kNamedEnumerators>& table) {
+    if constexpr (I < kNamedEnumerators && Unnamed < kUnnamedInARow) {
+        constexpr std::string_view spelling = EnumeratorSpelling<static_cast<E>(I)>();
+        constexpr bool named = !spelling.empty() && spelling.front() != '(';
+        table[I] = spelling;
+        FillEnumeratorSpellings<E, I + 1, named ? 0 : Unnamed + 1>(table);
+    }
 }
 
 template <class E>
-inline constexpr std::array<std::string_view, kNamedEnumerators> kEnumeratorSpellings =
-    EnumeratorSpellings<E>(std::make_integer_sequence<int, kNamedEnumerators>{});
+inline constexpr std::array<std::string_view, kNamedEnumerators> kEnumeratorSpellings = [] {
+    std::array<std::string_view, kNamedEnumerators> table{};
+    FillEnumeratorSpellings<E>(table);
+    return table;
+}();
 
 template <class E>
 concept ScopedEnum = std::is_enum_v<E> && !std::is_convertible_v<E, int>;
