@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <cstring>
 
 #include "tests/support/TempDir.h"
@@ -76,7 +78,7 @@ struct FailCase {
     const char* target;  // relative to dir
 };
 
-class WriteFailure : public FileSystemTest, public ::testing::WithParamInterface<FailCase> {};
+class WriteFailure : public FileSystemTest, public skm_test::WithCase<FailCase> {};
 
 TEST_P(WriteFailure, ThrowsNamesThePathAndLeavesNothingBehind) {
     GetParam().prepare(dir);
@@ -93,11 +95,12 @@ TEST_P(WriteFailure, ThrowsNamesThePathAndLeavesNothingBehind) {
     EXPECT_EQ(entries(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WriteFailure, ::testing::Values(
+const FailCase kFailCases[] = {
     FailCase{"DirectoryInTheWay", [](const fs::path& d) { fs::create_directory(d / "x.ini"); }, "x.ini"},
     FailCase{"MissingFolder", [](const fs::path&) {}, "nofolder/x.ini"},
-    FailCase{"FolderIsAFile", [](const fs::path& d) { writeFileAtomic(d / "plain", "p"); }, "plain/x.ini"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    FailCase{"FolderIsAFile", [](const fs::path& d) { writeFileAtomic(d / "plain", "p"); }, "plain/x.ini"}};
+
+INSTANTIATE_TEST_SUITE_P(Table, WriteFailure, skm_test::rowsOf(kFailCases), skm_test::caseName<FailCase>);
 
 TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileIntact) {
     const fs::path p = dir / "keep.ini";
@@ -231,7 +234,7 @@ struct ModeCase {
     bool refused;
 };
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << std::oct << static_cast<unsigned>(c.perms) << std::dec; }
-class ReadOnlyFile : public FileSystemTest, public ::testing::WithParamInterface<ModeCase> {};
+class ReadOnlyFile : public FileSystemTest, public skm_test::WithCase<ModeCase> {};
 
 TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {
     const fs::path p = dir / "Config.bag";
@@ -257,14 +260,16 @@ TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {
     EXPECT_EQ(entries(), std::vector<std::string>{"Config.bag"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFile, ::testing::Values(
+const ModeCase kModeCases[] = {
     ModeCase{fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
     ModeCase{fs::perms::owner_read, true},
     ModeCase{fs::perms::none, true},
     // Others may write, the owner may not: still marked read-only.
     ModeCase{fs::perms::owner_read | fs::perms::group_write | fs::perms::others_write, true},
     ModeCase{fs::perms::owner_read | fs::perms::owner_write, false},
-    ModeCase{fs::perms::owner_write, false}));
+    ModeCase{fs::perms::owner_write, false}};
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFile, skm_test::rowsOf(kModeCases));
 
 // A link to a read-only file is refused like the file itself.
 TEST_F(FileSystemTest, LinkToAReadOnlyFileIsRefused) {
@@ -361,7 +366,7 @@ const SpecialCase kSpecial[] = {
     {"LinkToDevZero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "a character device"},
     {"Socket", makeSocket, "a socket"},
 };
-class SpecialFile : public FileSystemTest, public ::testing::WithParamInterface<SpecialCase> {};
+class SpecialFile : public FileSystemTest, public skm_test::WithCase<SpecialCase> {};
 
 TEST_P(SpecialFile, IsNeitherReadNorReplaced) {
     const fs::path at = dir / "f.ini";
@@ -384,8 +389,7 @@ TEST_P(SpecialFile, IsNeitherReadNorReplaced) {
     EXPECT_EQ(entries(), before);
     EXPECT_FALSE(fs::is_regular_file(at));
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFile, ::testing::ValuesIn(kSpecial),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFile, skm_test::rowsOf(kSpecial), skm_test::caseName<SpecialCase>);
 
 // A program killed in the middle of a write leaves its temporary file behind; the next
 // write of the same file removes it. A temporary of a process that still runs is a write

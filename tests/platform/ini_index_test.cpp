@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,7 +117,7 @@ struct TextCase {
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.in)); }
 
-class IniText : public ::testing::TestWithParam<TextCase> {};
+class IniText : public skm_test::CaseTest<TextCase> {};
 
 // Untouched lines keep their bytes; only line ends become CR LF.
 TEST_P(IniText, LinesKeptLineEndsMadeCrLf) {
@@ -123,10 +125,11 @@ TEST_P(IniText, LinesKeptLineEndsMadeCrLf) {
     EXPECT_EQ(IniFile::view(GetParam().in).text(), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IniText,
-                         ::testing::Values(TextCase{"", ""}, TextCase{"\r\n", "\r\n"}, TextCase{"\n\n", "\r\n\r\n"},
+const TextCase kIniTextCases[] = {TextCase{"", ""}, TextCase{"\r\n", "\r\n"}, TextCase{"\n\n", "\r\n\r\n"},
                                            TextCase{"\r\r\n", "\r\n\r\n"}, TextCase{"x\r", "x\r\n"},
-                                           TextCase{"[S]\n  k = v \t\n\n; c", "[S]\r\n  k = v \t\r\n\r\n; c\r\n"}));
+                                           TextCase{"[S]\n  k = v \t\n\n; c", "[S]\r\n  k = v \t\r\n\r\n; c\r\n"}};
+
+INSTANTIATE_TEST_SUITE_P(Table, IniText, skm_test::rowsOf(kIniTextCases));
 
 struct SetCase {
     const char* name;
@@ -135,7 +138,7 @@ struct SetCase {
     std::string out;
 };
 
-class IniSetText : public ::testing::TestWithParam<SetCase> {};
+class IniSetText : public skm_test::CaseTest<SetCase> {};
 
 TEST_P(IniSetText, WritesWhereTheProfileFunctionsWould) {
     const SetCase& c = GetParam();
@@ -161,9 +164,7 @@ std::string bigSection(int keys) {
     return t;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IniSetText,
-    ::testing::Values(
+const SetCase kIniSetTextCases[] = {
         // A key of the repeated section's second occurrence is rewritten where it stands;
         // a new key goes after the last key line of the first occurrence.
         SetCase{"Repeated", "[A]\r\na=1\r\n[B]\r\nb=1\r\n[a]\r\nlate=1\r\n",
@@ -186,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     t.replace(t.find("k0=0"), 4, "k0=z");
                     t.replace(t.find("k149=149"), 8, "k149=x");
                     return t + "k150=y\r\n";
-                }()}),
-    [](const ::testing::TestParamInfo<SetCase>& i) { return std::string(i.param.name); });
+                }()}};
+
+INSTANTIATE_TEST_SUITE_P(Table, IniSetText, skm_test::rowsOf(kIniSetTextCases), skm_test::caseName<SetCase>);
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +52,7 @@ const LineCase kLines[] = {
     {"mark_inside_a_text", "\xEF\xBB\xBF[A]", K::Nothing, "", ""},
 };
 
-class IniLine : public ::testing::TestWithParam<LineCase> {};
+class IniLine : public skm_test::CaseTest<LineCase> {};
 
 TEST_P(IniLine, IsReadForWhatItIs) {
     const LineCase& c = GetParam();
@@ -59,8 +61,7 @@ TEST_P(IniLine, IsReadForWhatItIs) {
     EXPECT_EQ(line.name, c.lineName);
     EXPECT_EQ(line.value, c.value);
 }
-INSTANTIATE_TEST_SUITE_P(Shapes, IniLine, ::testing::ValuesIn(kLines),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, IniLine, skm_test::rowsOf(kLines), skm_test::caseName<LineCase>);
 
 // What the reading gives of a text: "[name]" for a heading, "key=value" for a key line.
 std::vector<std::string> readingOf(std::string_view text) {
