@@ -13,7 +13,9 @@
 //
 // A fixture with a base of its own takes skm_test::WithCase<Case> in place of
 // ::testing::WithParamInterface<Case>. A name generator takes the row's info and reads the
-// case with caseOf<Case>(info); caseName<Case> names each case by its `name` member.
+// case with caseOf<Case>(info); caseName<Case> names each case by its `name` member, and
+// namedBy<Case, Generator> names it as a generator of the case's own type would.
+// (In the macro, namedBy<...> goes in parentheses: its comma would part the arguments.)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -78,6 +80,13 @@ const Case& caseOf(const ::testing::TestParamInfo<CaseRow>& info) {
 template <class Case>
 std::string caseName(const ::testing::TestParamInfo<CaseRow>& info) {
     return std::string(caseOf<Case>(info).name);
+}
+
+// A name generator written for the case's own type (a functor such as skmtest::CaseName),
+// given the case of the row and its index.
+template <class Case, class Generator>
+std::string namedBy(const ::testing::TestParamInfo<CaseRow>& info) {
+    return Generator()(::testing::TestParamInfo<Case>(caseOf<Case>(info), info.index));
 }
 
 }  // namespace skm_test
