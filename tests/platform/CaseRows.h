@@ -72,6 +72,20 @@ public:
 template <class Case>
 class CaseTest : public ::testing::Test, public WithCase<Case> {};
 
+// The fixture of every table whose tests need no fixture of their own: one type for all of
+// them, so that the framework's bookkeeping of a suite (some two hundred functions a fixture)
+// is made once. Each suite is a name for it, and its tests read their case with caseOf<Case>():
+//
+//     using DayNumbers = skm_test::Rows;
+//     TEST_P(DayNumbers, BothWays) { const DayCase& c = skm_test::caseOf<DayCase>(); ... }
+class Rows : public ::testing::TestWithParam<CaseRow> {};
+
+// The case of the running test of a table.
+template <class Case>
+const Case& caseOf() {
+    return *static_cast<const Case*>(::testing::WithParamInterface<CaseRow>::GetParam().c);
+}
+
 template <class Case>
 const Case& caseOf(const ::testing::TestParamInfo<CaseRow>& info) {
     return *static_cast<const Case*>(info.param.c);

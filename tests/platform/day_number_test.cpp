@@ -16,10 +16,10 @@ struct DayCase {
 
 void PrintTo(const DayCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day; }
 
-class DayNumbers : public skm_test::CaseTest<DayCase> {};
+using DayNumbers = skm_test::Rows;
 
 TEST_P(DayNumbers, BothWays) {
-    const auto& c = GetParam();
+    const auto& c = skm_test::caseOf<DayCase>();
     EXPECT_EQ(DayNumber(c.year, c.month, c.day), c.number) << c.year << "-" << c.month << "-" << c.day;
     const DateTime d = DateOfDayNumber(c.number);
     EXPECT_EQ(d.year, c.year);
@@ -49,10 +49,10 @@ struct CalendarCase {
 
 void PrintTo(const CalendarCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day; }
 
-class CalendarDates : public skm_test::CaseTest<CalendarCase> {};
+using CalendarDates = skm_test::Rows;
 
 TEST_P(CalendarDates, LeapYearsAndMonthLengths) {
-    const auto& c = GetParam();
+    const auto& c = skm_test::caseOf<CalendarCase>();
     EXPECT_EQ(IsCalendarDate(c.year, c.month, c.day), c.valid) << c.year << "-" << c.month << "-" << c.day;
 }
 

@@ -78,12 +78,15 @@ struct FailCase {
     const char* target;  // relative to dir
 };
 
-class WriteFailure : public FileSystemTest, public skm_test::WithCase<FailCase> {};
+// The fixture of the tables of this file (see skm_test::Rows), one type for all of them.
+class FileSystemRows : public FileSystemTest, public ::testing::WithParamInterface<skm_test::CaseRow> {};
+
+using WriteFailure = FileSystemRows;
 
 TEST_P(WriteFailure, ThrowsNamesThePathAndLeavesNothingBehind) {
-    GetParam().prepare(dir);
+    skm_test::caseOf<FailCase>().prepare(dir);
     const auto before = entries();
-    const fs::path target = dir / GetParam().target;
+    const fs::path target = dir / skm_test::caseOf<FailCase>().target;
     try {
         writeFileAtomic(target, "data");
         FAIL() << "no error";
@@ -234,15 +237,15 @@ struct ModeCase {
     bool refused;
 };
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << std::oct << static_cast<unsigned>(c.perms) << std::dec; }
-class ReadOnlyFile : public FileSystemTest, public skm_test::WithCase<ModeCase> {};
+using ReadOnlyFile = FileSystemRows;
 
 TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {
     const fs::path p = dir / "Config.bag";
     writeFileAtomic(p, "old");
-    fs::permissions(p, GetParam().perms);
+    fs::permissions(p, skm_test::caseOf<ModeCase>().perms);
     const fs::path source = dir / "source";
     std::ofstream(source) << "copied";
-    if (GetParam().refused) {
+    if (skm_test::caseOf<ModeCase>().refused) {
         try {
             writeFileAtomic(p, "new");
             ADD_FAILURE() << "a read-only file was replaced";
@@ -251,7 +254,7 @@ TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {
         }
         EXPECT_THROW(copyFileAtomic(source, p), FileError);
         EXPECT_EQ(readFileBytes(p), "old");
-        EXPECT_EQ((fs::status(p).permissions() & fs::perms::all), GetParam().perms);
+        EXPECT_EQ((fs::status(p).permissions() & fs::perms::all), skm_test::caseOf<ModeCase>().perms);
     } else {
         writeFileAtomic(p, "new");
         EXPECT_EQ(readFileBytes(p), "new");
@@ -366,19 +369,19 @@ const SpecialCase kSpecial[] = {
     {"LinkToDevZero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "a character device"},
     {"Socket", makeSocket, "a socket"},
 };
-class SpecialFile : public FileSystemTest, public skm_test::WithCase<SpecialCase> {};
+using SpecialFile = FileSystemRows;
 
 TEST_P(SpecialFile, IsNeitherReadNorReplaced) {
     const fs::path at = dir / "f.ini";
-    GetParam().make(at);
-    const std::string expected = std::string("not a regular file but ") + GetParam().kind;
+    skm_test::caseOf<SpecialCase>().make(at);
+    const std::string expected = std::string("not a regular file but ") + skm_test::caseOf<SpecialCase>().kind;
     try {
         readFileBytes(at);
         FAIL() << "read";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()), at.string() + ": " + expected);
     }
-    if (std::string(GetParam().name) == "LinkToDevZero") return;  // never write towards a device of the machine
+    if (std::string(skm_test::caseOf<SpecialCase>().name) == "LinkToDevZero") return;  // never write towards a device of the machine
     const auto before = entries();
     try {
         writeFileAtomic(at, "data");

@@ -24,10 +24,10 @@ struct NumCase {
 
 void PrintTo(const NumCase& c, std::ostream* os) { *os << c.value << " as \"" << c.pattern << "\""; }
 
-class FormatNumber : public skm_test::CaseTest<NumCase> {};
+using FormatNumber = skm_test::Rows;
 
 TEST_P(FormatNumber, Pattern) {
-    const auto& c = GetParam();
+    const auto& c = skm_test::caseOf<NumCase>();
     EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value << " with \"" << c.pattern << "\"";
 }
 
@@ -183,10 +183,10 @@ struct DateCase {
 
 void PrintTo(const DateCase& c, std::ostream* os) { *os << "\"" << c.pattern << "\" giving \"" << c.expected << "\""; }
 
-class FormatDate : public skm_test::CaseTest<DateCase> {};
+using FormatDate = skm_test::Rows;
 
 TEST_P(FormatDate, Pattern) {
-    const auto& c = GetParam();
+    const auto& c = skm_test::caseOf<DateCase>();
     EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.pattern;
 }
 
@@ -229,10 +229,10 @@ struct StrCase {
 
 void PrintTo(const StrCase& c, std::ostream* os) { *os << "\"" << c.cstr << "\""; }
 
-class CStrTable : public skm_test::CaseTest<StrCase> {};
+using CStrTable = skm_test::Rows;
 
 TEST_P(CStrTable, Converts) {
-    EXPECT_EQ(CStr(GetParam().value), GetParam().cstr);
+    EXPECT_EQ(CStr(skm_test::caseOf<StrCase>().value), skm_test::caseOf<StrCase>().cstr);
 }
 
 const StrCase kCStrTableCases[] = {

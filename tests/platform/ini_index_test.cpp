@@ -117,12 +117,12 @@ struct TextCase {
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.in)); }
 
-class IniText : public skm_test::CaseTest<TextCase> {};
+using IniText = skm_test::Rows;
 
 // Untouched lines keep their bytes; only line ends become CR LF.
 TEST_P(IniText, LinesKeptLineEndsMadeCrLf) {
-    EXPECT_EQ(IniFile::parse(GetParam().in).text(), GetParam().out);
-    EXPECT_EQ(IniFile::view(GetParam().in).text(), GetParam().out);
+    EXPECT_EQ(IniFile::parse(skm_test::caseOf<TextCase>().in).text(), skm_test::caseOf<TextCase>().out);
+    EXPECT_EQ(IniFile::view(skm_test::caseOf<TextCase>().in).text(), skm_test::caseOf<TextCase>().out);
 }
 
 const TextCase kIniTextCases[] = {TextCase{"", ""}, TextCase{"\r\n", "\r\n"}, TextCase{"\n\n", "\r\n\r\n"},
@@ -138,10 +138,10 @@ struct SetCase {
     std::string out;
 };
 
-class IniSetText : public skm_test::CaseTest<SetCase> {};
+using IniSetText = skm_test::Rows;
 
 TEST_P(IniSetText, WritesWhereTheProfileFunctionsWould) {
-    const SetCase& c = GetParam();
+    const SetCase& c = skm_test::caseOf<SetCase>();
     IniFile ini = IniFile::parse(c.in);
     for (const auto& [sk, v] : c.sets) {
         const std::size_t slash = sk.find('/');

@@ -52,10 +52,10 @@ const LineCase kLines[] = {
     {"mark_inside_a_text", "\xEF\xBB\xBF[A]", K::Nothing, "", ""},
 };
 
-class IniLine : public skm_test::CaseTest<LineCase> {};
+using IniLine = skm_test::Rows;
 
 TEST_P(IniLine, IsReadForWhatItIs) {
-    const LineCase& c = GetParam();
+    const LineCase& c = skm_test::caseOf<LineCase>();
     const ini::Line line = ini::ReadLine(c.raw);
     EXPECT_EQ(line.kind, c.kind);
     EXPECT_EQ(line.name, c.lineName);

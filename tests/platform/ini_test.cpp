@@ -54,11 +54,11 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << "[" << c.section << "] " << c.key; }
 
-class IniRead : public skm_test::CaseTest<ReadCase> {};
+using IniRead = skm_test::Rows;
 
 TEST_P(IniRead, Value) {
     const IniFile ini = IniFile::parse(kSample);
-    const auto& c = GetParam();
+    const auto& c = skm_test::caseOf<ReadCase>();
     if (c.expected) {
         EXPECT_TRUE(ini.hasKey(c.section, c.key));
         EXPECT_EQ(ini.get(c.section, c.key, "<def>"), c.expected);

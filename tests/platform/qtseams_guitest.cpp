@@ -68,10 +68,10 @@ struct ButtonSetCase {
 
 void PrintTo(const ButtonSetCase& c, std::ostream* os) { *os << c.names.join(QLatin1Char(' ')).toStdString() << ", default " << c.defaultIndex + 1; }
 
-class MsgBoxButtons : public skm_test::CaseTest<ButtonSetCase> {};
+using MsgBoxButtons = skm_test::Rows;
 
 TEST_P(MsgBoxButtons, SetAndDefault) {
-    const ButtonSetCase& k = GetParam();
+    const ButtonSetCase& k = skm_test::caseOf<ButtonSetCase>();
     plat::MessageBoxRequest r;
     r.buttons = k.buttons;
     r.defaultButton = k.defaultButton;
@@ -149,17 +149,17 @@ struct EscapeCase {
 
 void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "buttons " << c.buttons << ", Escape " << c.escapeAnswer; }
 
-class MsgBoxEscape : public skm_test::CaseTest<EscapeCase> {};
+using MsgBoxEscape = skm_test::Rows;
 
 TEST_P(MsgBoxEscape, AnswersCancelOrOKOrStays) {
     plat::MessageBoxRequest r;
-    r.buttons = GetParam().buttons;
-    r.escapeAnswer = GetParam().escapeAnswer;
+    r.buttons = skm_test::caseOf<EscapeCase>().buttons;
+    r.escapeAnswer = skm_test::caseOf<EscapeCase>().escapeAnswer;
     plat::MsgBoxDialog box(r);
     box.show();
     QTest::keyClick(&box, Qt::Key_Escape);
-    EXPECT_EQ(box.answer(), GetParam().answer);
-    EXPECT_EQ(box.isVisible(), GetParam().answer == 0);
+    EXPECT_EQ(box.answer(), skm_test::caseOf<EscapeCase>().answer);
+    EXPECT_EQ(box.isVisible(), skm_test::caseOf<EscapeCase>().answer == 0);
 }
 
 const EscapeCase kMsgBoxEscapeCases[] = {EscapeCase{plat::vbOKOnly, plat::vbOK},
@@ -400,9 +400,9 @@ struct FilterCase {
 
 void PrintTo(const FilterCase& c, std::ostream* os) { *os << "\"" << c.filter << "\""; }
 
-class FileFilters : public skm_test::CaseTest<FilterCase> {};
+using FileFilters = skm_test::Rows;
 
-TEST_P(FileFilters, BecomeQtNameFilters) { EXPECT_EQ(plat::qtNameFilters(GetParam().filter), GetParam().qt); }
+TEST_P(FileFilters, BecomeQtNameFilters) { EXPECT_EQ(plat::qtNameFilters(skm_test::caseOf<FilterCase>().filter), skm_test::caseOf<FilterCase>().qt); }
 
 const FilterCase kFileFiltersCases[] = {FilterCase{"FWD Cal. Center Files|*.ini", {"FWD Cal. Center Files (*.ini)"}},
                     FilterCase{"PDDX Files|*.ddx|All Files|*.*", {"PDDX Files (*.ddx)", "All Files (*.*)"}},
@@ -517,21 +517,21 @@ struct NonAsciiCase {
     const char* file;
 };
 
-class NonAsciiDialog : public skm_test::CaseTest<NonAsciiCase> {};
+using NonAsciiDialog = skm_test::Rows;
 
 TEST_P(NonAsciiDialog, ChosenPathIsTheFileSystemsName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / GetParam().folder;
+    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / skm_test::caseOf<NonAsciiCase>().folder;
     std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / GetParam().file;
+    const std::filesystem::path file = folder / skm_test::caseOf<NonAsciiCase>().file;
     std::ofstream(file) << "x";
 
     plat::FileDialogRequest r;
     r.title = "Open";
     r.filter = "All Files|*.*";
     r.initialDir = folder.string();
-    r.fileName = GetParam().file;
+    r.fileName = skm_test::caseOf<NonAsciiCase>().file;
     r.mustExist = true;
     QString shownFolder;
     whenModal([&shownFolder](QWidget* dialog) {
@@ -544,7 +544,7 @@ TEST_P(NonAsciiDialog, ChosenPathIsTheFileSystemsName) {
     EXPECT_TRUE(std::filesystem::exists(*opened));
 
     r.mustExist = false;
-    r.fileName = std::string("Neu-") + GetParam().file;
+    r.fileName = std::string("Neu-") + skm_test::caseOf<NonAsciiCase>().file;
     whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "accept"); });
     const std::optional<std::string> saved = plat::QtFileDialogService().save(r);
     ASSERT_EQ(saved, std::optional<std::string>((folder / r.fileName).string()));
@@ -690,9 +690,9 @@ struct ColourCase {
 
 void PrintTo(const ColourCase& c, std::ostream* os) { *os << "&H" << std::hex << c.number << std::dec; }
 
-class ColourNumbers : public skm_test::CaseTest<ColourCase> {};
+using ColourNumbers = skm_test::Rows;
 
-TEST_P(ColourNumbers, BecomeQColor) { EXPECT_EQ(plat::basicColor(GetParam().number), GetParam().colour); }
+TEST_P(ColourNumbers, BecomeQColor) { EXPECT_EQ(plat::basicColor(skm_test::caseOf<ColourCase>().number), skm_test::caseOf<ColourCase>().colour); }
 
 const ColourCase kColourNumbersCases[] = {ColourCase{0x0000FF, QColor(255, 0, 0)},
                                          ColourCase{0x00FF00, QColor(0, 255, 0)},

@@ -152,15 +152,15 @@ const std::vector<ParseCase>& parseCases() {
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
-class RtfParse : public skm_test::CaseTest<ParseCase> {};
+using RtfParse = skm_test::Rows;
 
 TEST_P(RtfParse, GivesExpectedParagraphsAndRuns) {
-    EXPECT_EQ(describe(parseRtf(GetParam().rtf)), GetParam().expected);
+    EXPECT_EQ(describe(parseRtf(skm_test::caseOf<ParseCase>().rtf)), skm_test::caseOf<ParseCase>().expected);
 }
 
 // Whatever was read is written back so that reading it again gives the same document.
 TEST_P(RtfParse, WriterRoundTrips) {
-    const RtfDocument doc = parseRtf(GetParam().rtf);
+    const RtfDocument doc = parseRtf(skm_test::caseOf<ParseCase>().rtf);
     RtfDocument again = parseRtf(writeRtf(doc));
     EXPECT_TRUE(again.wasRtf);
     again.wasRtf = doc.wasRtf;
@@ -233,14 +233,14 @@ struct FindCase {
 
 void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 
-class RtfFind : public skm_test::CaseTest<FindCase> {};
+using RtfFind = skm_test::Rows;
 
 // Plain text "The Calibration\nDate caf\xe9 CAF\xc9": "Calibration" at 4, the paragraph end
 // at 15, "caf\xe9" at 21 and "CAF\xc9" at 26.
 TEST_P(RtfFind, FindsInPlainText) {
     const RtfDocument doc = parseRtf("{\\rtf1 The {\\b Cali}bration\\par Date caf\\'e9 CAF\\'c9}");
     ASSERT_EQ(plainText(doc), "The Calibration\nDate caf\xe9 CAF\xc9");
-    const FindCase& c = GetParam();
+    const FindCase& c = skm_test::caseOf<FindCase>();
     EXPECT_EQ(findText(doc, c.needle, c.from, c.matchCase), c.expected);
 }
 
@@ -282,10 +282,10 @@ struct ReplaceCase {
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
-class RtfReplace : public skm_test::CaseTest<ReplaceCase> {};
+using RtfReplace = skm_test::Rows;
 
 TEST_P(RtfReplace, ReplacesFirstMatchKeepingFormat) {
-    const ReplaceCase& c = GetParam();
+    const ReplaceCase& c = skm_test::caseOf<ReplaceCase>();
     RtfDocument doc = parseRtf(c.rtf);
     EXPECT_TRUE(replaceFirst(doc, c.field, c.value, 0));
     EXPECT_EQ(describe(doc), c.expected);

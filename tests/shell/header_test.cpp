@@ -63,10 +63,10 @@ struct LookCase {
     bool visible;
 };
 
-class LabelLooks : public skm_test::CaseTest<LookCase> {};
+using LabelLooks = skm_test::Rows;
 
 TEST_P(LabelLooks, TextColourAndVisibility) {
-    const LookCase& k = GetParam();
+    const LookCase& k = skm_test::caseOf<LookCase>();
     EXPECT_EQ(k.look.text, k.text);
     EXPECT_EQ(k.look.backColor, k.colour);
     EXPECT_EQ(k.look.visible, k.visible);
@@ -142,10 +142,10 @@ struct StepCase {
     bool acquisitionRunning;            // after the click (true before)
 };
 
-class MainMenuButton : public skm_test::CaseTest<StepCase> {};
+using MainMenuButton = skm_test::Rows;
 
 TEST_P(MainMenuButton, ActsByStepAndAnswer) {
-    const StepCase& k = GetParam();
+    const StepCase& k = skm_test::caseOf<StepCase>();
     plat::ScopedFakeSeams fakes;
     RecordingPages pages;
     plat::seams().messageBox = std::make_shared<LoggingBox>(pages.log, fakes.box);

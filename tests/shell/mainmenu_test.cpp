@@ -40,10 +40,10 @@ struct SensorCase {
     bool wantReset;
 };
 
-class SensorChoiceTest : public skm_test::CaseTest<SensorCase> {};
+using SensorChoiceTest = skm_test::Rows;
 
 TEST_P(SensorChoiceTest, ChoosesStep) {
-    const SensorCase& c = GetParam();
+    const SensorCase& c = skm_test::caseOf<SensorCase>();
     const auto r = SensorCalibrationChoice(c.relComplete, c.refComplete, c.refTrials, c.procedure, c.step);
     if (c.none) {
         EXPECT_FALSE(r.has_value());
@@ -87,10 +87,10 @@ struct LoadCase {
     std::optional<calibdata::pages::Colour> button;
 };
 
-class LoadCellStatusTest : public skm_test::CaseTest<LoadCase> {};
+using LoadCellStatusTest = skm_test::Rows;
 
 TEST_P(LoadCellStatusTest, TextAndColours) {
-    const LoadCase& c = GetParam();
+    const LoadCase& c = skm_test::caseOf<LoadCase>();
     const StatusLook look = LoadCellStatus("before", c.trials, c.passed, c.complete);
     EXPECT_EQ(look.text, c.text);
     EXPECT_EQ(look.back, c.back);
@@ -118,10 +118,10 @@ struct SensorStatusCase {
     std::optional<calibdata::pages::Colour> refOption;
 };
 
-class SensorStatusTest : public skm_test::CaseTest<SensorStatusCase> {};
+using SensorStatusTest = skm_test::Rows;
 
 TEST_P(SensorStatusTest, TextAndColours) {
-    const SensorStatusCase& c = GetParam();
+    const SensorStatusCase& c = skm_test::caseOf<SensorStatusCase>();
     const StatusLook look = SensorStatus("before", c.in);
     EXPECT_EQ(look.text, c.text);
     EXPECT_EQ(look.back, c.back);

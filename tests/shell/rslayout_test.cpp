@@ -75,9 +75,9 @@ struct TagCase {
 
 void PrintTo(const TagCase& c, std::ostream* os) { *os << "tag \"" << c.tag << '"'; }
 
-class ParseTag : public skm_test::CaseTest<TagCase> {};
+using ParseTag = skm_test::Rows;
 
-TEST_P(ParseTag, GivesFlags) { EXPECT_EQ(clsRSLayout::ParseLayoutTag(GetParam().tag), GetParam().flags); }
+TEST_P(ParseTag, GivesFlags) { EXPECT_EQ(clsRSLayout::ParseLayoutTag(skm_test::caseOf<TagCase>().tag), skm_test::caseOf<TagCase>().flags); }
 
 const TagCase kParseTagCases[] = {TagCase{"", 0}, TagCase{"L", 1}, TagCase{"R", 2}, TagCase{"T", 4},
                                          TagCase{"B", 8}, TagCase{"H", 3}, TagCase{"V", 12}, TagCase{"F", 15},
@@ -199,10 +199,10 @@ struct RedrawCase {
     double left, top, width, height, font;
 };
 
-class Redraw : public skm_test::CaseTest<RedrawCase> {};
+using Redraw = skm_test::Rows;
 
 TEST_P(Redraw, PlacesControl) {
-    const RedrawCase& k = GetParam();
+    const RedrawCase& k = skm_test::caseOf<RedrawCase>();
     FakePage page(12000, 9000);
     auto c = page.add(std::make_shared<FakeControl>(k.tag, 1200, 900, 2400, 600, 8.25));
     clsRSLayout layout;
