@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 using namespace plat;
 
 namespace {
@@ -14,10 +16,10 @@ struct DayCase {
 
 void PrintTo(const DayCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day; }
 
-class DayNumbers : public ::testing::TestWithParam<DayCase> {};
+using DayNumbers = skm_test::Rows;
 
 TEST_P(DayNumbers, BothWays) {
-    const auto& c = GetParam();
+    const auto& c = skm_test::caseOf<DayCase>();
     EXPECT_EQ(DayNumber(c.year, c.month, c.day), c.number) << c.year << "-" << c.month << "-" << c.day;
     const DateTime d = DateOfDayNumber(c.number);
     EXPECT_EQ(d.year, c.year);
@@ -26,10 +28,12 @@ TEST_P(DayNumbers, BothWays) {
     EXPECT_EQ(d.hour + d.minute + d.second, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DayNumbers, ::testing::Values(
+const DayCase kDayCases[] = {
     DayCase{1970, 1, 1, 0}, DayCase{1969, 12, 31, -1}, DayCase{1899, 12, 30, -25569},
     DayCase{2000, 2, 29, 11016}, DayCase{2000, 3, 1, 11017}, DayCase{1900, 3, 1, -25508},
-    DayCase{100, 1, 1, -683003}, DayCase{9999, 12, 31, 2932896}, DayCase{2024, 12, 31, 20088}));
+    DayCase{100, 1, 1, -683003}, DayCase{9999, 12, 31, 2932896}, DayCase{2024, 12, 31, 20088}};
+
+INSTANTIATE_TEST_SUITE_P(Table, DayNumbers, skm_test::rowsOf(kDayCases));
 
 TEST(DayNumbers, ADayPastTheMonthsEndCountsOn) {
     EXPECT_EQ(DayNumber(2023, 4, 31), DayNumber(2023, 5, 1));
@@ -45,19 +49,21 @@ struct CalendarCase {
 
 void PrintTo(const CalendarCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day; }
 
-class CalendarDates : public ::testing::TestWithParam<CalendarCase> {};
+using CalendarDates = skm_test::Rows;
 
 TEST_P(CalendarDates, LeapYearsAndMonthLengths) {
-    const auto& c = GetParam();
+    const auto& c = skm_test::caseOf<CalendarCase>();
     EXPECT_EQ(IsCalendarDate(c.year, c.month, c.day), c.valid) << c.year << "-" << c.month << "-" << c.day;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CalendarDates, ::testing::Values(
+const CalendarCase kCalendarCases[] = {
     CalendarCase{2024, 2, 29, true}, CalendarCase{2023, 2, 29, false}, CalendarCase{2000, 2, 29, true},
     CalendarCase{1900, 2, 29, false}, CalendarCase{2023, 2, 28, true}, CalendarCase{2023, 4, 31, false},
     CalendarCase{2023, 4, 30, true}, CalendarCase{2023, 12, 31, true}, CalendarCase{2023, 1, 32, false},
     CalendarCase{2023, 0, 1, false}, CalendarCase{2023, 13, 1, false}, CalendarCase{2023, 1, 0, false},
     CalendarCase{2023, 1, -1, false}, CalendarCase{2023, 1, 287, false}, CalendarCase{100, 1, 1, true},
-    CalendarCase{32768, 1, 1, false}));
+    CalendarCase{32768, 1, 1, false}};
+
+INSTANTIATE_TEST_SUITE_P(Table, CalendarDates, skm_test::rowsOf(kCalendarCases));
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <cstring>
 
 #include "tests/support/TempDir.h"
@@ -76,12 +78,15 @@ struct FailCase {
     const char* target;  // relative to dir
 };
 
-class WriteFailure : public FileSystemTest, public ::testing::WithParamInterface<FailCase> {};
+// The fixture of the tables of this file (see skm_test::Rows), one type for all of them.
+class FileSystemRows : public FileSystemTest, public ::testing::WithParamInterface<skm_test::CaseRow> {};
+
+using WriteFailure = FileSystemRows;
 
 TEST_P(WriteFailure, ThrowsNamesThePathAndLeavesNothingBehind) {
-    GetParam().prepare(dir);
+    skm_test::caseOf<FailCase>().prepare(dir);
     const auto before = entries();
-    const fs::path target = dir / GetParam().target;
+    const fs::path target = dir / skm_test::caseOf<FailCase>().target;
     try {
         writeFileAtomic(target, "data");
         FAIL() << "no error";
@@ -93,11 +98,12 @@ TEST_P(WriteFailure, ThrowsNamesThePathAndLeavesNothingBehind) {
     EXPECT_EQ(entries(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WriteFailure, ::testing::Values(
+const FailCase kFailCases[] = {
     FailCase{"DirectoryInTheWay", [](const fs::path& d) { fs::create_directory(d / "x.ini"); }, "x.ini"},
     FailCase{"MissingFolder", [](const fs::path&) {}, "nofolder/x.ini"},
-    FailCase{"FolderIsAFile", [](const fs::path& d) { writeFileAtomic(d / "plain", "p"); }, "plain/x.ini"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    FailCase{"FolderIsAFile", [](const fs::path& d) { writeFileAtomic(d / "plain", "p"); }, "plain/x.ini"}};
+
+INSTANTIATE_TEST_SUITE_P(Table, WriteFailure, skm_test::rowsOf(kFailCases), skm_test::caseName<FailCase>);
 
 TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileIntact) {
     const fs::path p = dir / "keep.ini";
@@ -231,15 +237,15 @@ struct ModeCase {
     bool refused;
 };
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << std::oct << static_cast<unsigned>(c.perms) << std::dec; }
-class ReadOnlyFile : public FileSystemTest, public ::testing::WithParamInterface<ModeCase> {};
+using ReadOnlyFile = FileSystemRows;
 
 TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {
     const fs::path p = dir / "Config.bag";
     writeFileAtomic(p, "old");
-    fs::permissions(p, GetParam().perms);
+    fs::permissions(p, skm_test::caseOf<ModeCase>().perms);
     const fs::path source = dir / "source";
     std::ofstream(source) << "copied";
-    if (GetParam().refused) {
+    if (skm_test::caseOf<ModeCase>().refused) {
         try {
             writeFileAtomic(p, "new");
             ADD_FAILURE() << "a read-only file was replaced";
@@ -248,7 +254,7 @@ TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {
         }
         EXPECT_THROW(copyFileAtomic(source, p), FileError);
         EXPECT_EQ(readFileBytes(p), "old");
-        EXPECT_EQ((fs::status(p).permissions() & fs::perms::all), GetParam().perms);
+        EXPECT_EQ((fs::status(p).permissions() & fs::perms::all), skm_test::caseOf<ModeCase>().perms);
     } else {
         writeFileAtomic(p, "new");
         EXPECT_EQ(readFileBytes(p), "new");
@@ -257,14 +263,16 @@ TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {
     EXPECT_EQ(entries(), std::vector<std::string>{"Config.bag"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFile, ::testing::Values(
+const ModeCase kModeCases[] = {
     ModeCase{fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
     ModeCase{fs::perms::owner_read, true},
     ModeCase{fs::perms::none, true},
     // Others may write, the owner may not: still marked read-only.
     ModeCase{fs::perms::owner_read | fs::perms::group_write | fs::perms::others_write, true},
     ModeCase{fs::perms::owner_read | fs::perms::owner_write, false},
-    ModeCase{fs::perms::owner_write, false}));
+    ModeCase{fs::perms::owner_write, false}};
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFile, skm_test::rowsOf(kModeCases));
 
 // A link to a read-only file is refused like the file itself.
 TEST_F(FileSystemTest, LinkToAReadOnlyFileIsRefused) {
@@ -361,19 +369,19 @@ const SpecialCase kSpecial[] = {
     {"LinkToDevZero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "a character device"},
     {"Socket", makeSocket, "a socket"},
 };
-class SpecialFile : public FileSystemTest, public ::testing::WithParamInterface<SpecialCase> {};
+using SpecialFile = FileSystemRows;
 
 TEST_P(SpecialFile, IsNeitherReadNorReplaced) {
     const fs::path at = dir / "f.ini";
-    GetParam().make(at);
-    const std::string expected = std::string("not a regular file but ") + GetParam().kind;
+    skm_test::caseOf<SpecialCase>().make(at);
+    const std::string expected = std::string("not a regular file but ") + skm_test::caseOf<SpecialCase>().kind;
     try {
         readFileBytes(at);
         FAIL() << "read";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()), at.string() + ": " + expected);
     }
-    if (std::string(GetParam().name) == "LinkToDevZero") return;  // never write towards a device of the machine
+    if (std::string(skm_test::caseOf<SpecialCase>().name) == "LinkToDevZero") return;  // never write towards a device of the machine
     const auto before = entries();
     try {
         writeFileAtomic(at, "data");
@@ -384,8 +392,7 @@ TEST_P(SpecialFile, IsNeitherReadNorReplaced) {
     EXPECT_EQ(entries(), before);
     EXPECT_FALSE(fs::is_regular_file(at));
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFile, ::testing::ValuesIn(kSpecial),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFile, skm_test::rowsOf(kSpecial), skm_test::caseName<SpecialCase>);
 
 // A program killed in the middle of a write leaves its temporary file behind; the next
 // write of the same file removes it. A temporary of a process that still runs is a write

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,10 +24,10 @@ struct NumCase {
 
 void PrintTo(const NumCase& c, std::ostream* os) { *os << c.value << " as \"" << c.pattern << "\""; }
 
-class FormatNumber : public ::testing::TestWithParam<NumCase> {};
+using FormatNumber = skm_test::Rows;
 
 TEST_P(FormatNumber, Pattern) {
-    const auto& c = GetParam();
+    const auto& c = skm_test::caseOf<NumCase>();
     EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value << " with \"" << c.pattern << "\"";
 }
 
@@ -80,7 +82,7 @@ const NumCase kFormatNumberTableCases[] = {
     NumCase{0.1, "", "0.1"}, NumCase{-2.5, "", "-2.5"}, NumCase{123456789, "General Number", "123456789"}
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatNumber, ::testing::ValuesIn(kFormatNumberTableCases));
+INSTANTIATE_TEST_SUITE_P(Table, FormatNumber, skm_test::rowsOf(kFormatNumberTableCases));
 
 // A difference that rounds to zero at the pattern's digits has no sign; any other keeps
 // Format's text, its sign included.
@@ -181,17 +183,17 @@ struct DateCase {
 
 void PrintTo(const DateCase& c, std::ostream* os) { *os << "\"" << c.pattern << "\" giving \"" << c.expected << "\""; }
 
-class FormatDate : public ::testing::TestWithParam<DateCase> {};
+using FormatDate = skm_test::Rows;
 
 TEST_P(FormatDate, Pattern) {
-    const auto& c = GetParam();
+    const auto& c = skm_test::caseOf<DateCase>();
     EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.pattern;
 }
 
 const DateTime kMar5{2005, 3, 5, 14, 7, 9};
 const DateTime kMorning{2008, 1, 15, 0, 5, 0};
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatDate, ::testing::Values(
+const DateCase kFormatDateCases[] = {
     DateCase{kMar5, "dd-mmm-yyyy", "05-Mar-2005"}, DateCase{kMar5, "mm-dd-yyyy", "03-05-2005"},
     DateCase{kMar5, "dd-mm-yyyy", "05-03-2005"}, DateCase{kMar5, "yyyymmdd", "20050305"},
     DateCase{kMar5, "hh:nn", "14:07"}, DateCase{kMar5, "hh:nn:ss", "14:07:09"}, DateCase{kMar5, "hh:mm:ss", "14:07:09"},
@@ -202,7 +204,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatDate, ::testing::Values(
     DateCase{kMar5, "ddd dddd", "Sat Saturday"}, DateCase{kMar5, "DD-MMM-YYYY", "05-Mar-2005"},
     DateCase{kMar5, "h:nn AM/PM", "2:07 PM"}, DateCase{kMorning, "h:nn am/pm", "12:05 am"},
     DateCase{kMorning, "yy", "08"}, DateCase{kMar5, "Short Date", "3/5/2005"},
-    DateCase{kMar5, "", "3/5/2005 2:07:09 PM"}, DateCase{kMar5, "\"day\" d", "day 5"}));
+    DateCase{kMar5, "", "3/5/2005 2:07:09 PM"}, DateCase{kMar5, "\"day\" d", "day 5"}};
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatDate, skm_test::rowsOf(kFormatDateCases));
 
 TEST(FormatDate, NumberWithDatePatternIsASerialDay) {
     EXPECT_EQ(Format(38416.0, "dd-mmm-yyyy"), "05-Mar-2005");
@@ -225,20 +229,22 @@ struct StrCase {
 
 void PrintTo(const StrCase& c, std::ostream* os) { *os << "\"" << c.cstr << "\""; }
 
-class CStrTable : public ::testing::TestWithParam<StrCase> {};
+using CStrTable = skm_test::Rows;
 
 TEST_P(CStrTable, Converts) {
-    EXPECT_EQ(CStr(GetParam().value), GetParam().cstr);
+    EXPECT_EQ(CStr(skm_test::caseOf<StrCase>().value), skm_test::caseOf<StrCase>().cstr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CStrTable, ::testing::Values(
+const StrCase kCStrTableCases[] = {
     StrCase{0, "0"}, StrCase{-0.0, "0"}, StrCase{0.5, "0.5"}, StrCase{-0.5, "-0.5"}, StrCase{1, "1"},
     StrCase{100, "100"}, StrCase{1.5, "1.5"}, StrCase{0.1 + 0.2, "0.3"}, StrCase{1.0 / 3, "0.333333333333333"},
     StrCase{2.0 / 3, "0.666666666666667"}, StrCase{123456789012345.0, "123456789012345"},
     StrCase{999999999999999.0, "999999999999999"}, StrCase{1e15, "1E+15"}, StrCase{1.5e16, "1.5E+16"},
     StrCase{1e20, "1E+20"}, StrCase{0.0001, "0.0001"}, StrCase{0.00012, "0.00012"}, StrCase{0.00001, "1E-05"},
     StrCase{1.5e-7, "1.5E-07"}, StrCase{-2.5e-10, "-2.5E-10"}, StrCase{1e-300, "1E-300"},
-    StrCase{12345.6789, "12345.6789"}, StrCase{9.87654321098765432, "9.87654321098765"}));
+    StrCase{12345.6789, "12345.6789"}, StrCase{9.87654321098765432, "9.87654321098765"}};
+
+INSTANTIATE_TEST_SUITE_P(Table, CStrTable, skm_test::rowsOf(kCStrTableCases));
 
 TEST(CStrSingle, SevenDigitsOfTheSingleValue) {
     const std::pair<double, std::string> cases[] = {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,18 +117,19 @@ struct TextCase {
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.in)); }
 
-class IniText : public ::testing::TestWithParam<TextCase> {};
+using IniText = skm_test::Rows;
 
 // Untouched lines keep their bytes; only line ends become CR LF.
 TEST_P(IniText, LinesKeptLineEndsMadeCrLf) {
-    EXPECT_EQ(IniFile::parse(GetParam().in).text(), GetParam().out);
-    EXPECT_EQ(IniFile::view(GetParam().in).text(), GetParam().out);
+    EXPECT_EQ(IniFile::parse(skm_test::caseOf<TextCase>().in).text(), skm_test::caseOf<TextCase>().out);
+    EXPECT_EQ(IniFile::view(skm_test::caseOf<TextCase>().in).text(), skm_test::caseOf<TextCase>().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IniText,
-                         ::testing::Values(TextCase{"", ""}, TextCase{"\r\n", "\r\n"}, TextCase{"\n\n", "\r\n\r\n"},
+const TextCase kIniTextCases[] = {TextCase{"", ""}, TextCase{"\r\n", "\r\n"}, TextCase{"\n\n", "\r\n\r\n"},
                                            TextCase{"\r\r\n", "\r\n\r\n"}, TextCase{"x\r", "x\r\n"},
-                                           TextCase{"[S]\n  k = v \t\n\n; c", "[S]\r\n  k = v \t\r\n\r\n; c\r\n"}));
+                                           TextCase{"[S]\n  k = v \t\n\n; c", "[S]\r\n  k = v \t\r\n\r\n; c\r\n"}};
+
+INSTANTIATE_TEST_SUITE_P(Table, IniText, skm_test::rowsOf(kIniTextCases));
 
 struct SetCase {
     const char* name;
@@ -135,10 +138,10 @@ struct SetCase {
     std::string out;
 };
 
-class IniSetText : public ::testing::TestWithParam<SetCase> {};
+using IniSetText = skm_test::Rows;
 
 TEST_P(IniSetText, WritesWhereTheProfileFunctionsWould) {
-    const SetCase& c = GetParam();
+    const SetCase& c = skm_test::caseOf<SetCase>();
     IniFile ini = IniFile::parse(c.in);
     for (const auto& [sk, v] : c.sets) {
         const std::size_t slash = sk.find('/');
@@ -161,9 +164,7 @@ std::string bigSection(int keys) {
     return t;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IniSetText,
-    ::testing::Values(
+const SetCase kIniSetTextCases[] = {
         // A key of the repeated section's second occurrence is rewritten where it stands;
         // a new key goes after the last key line of the first occurrence.
         SetCase{"Repeated", "[A]\r\na=1\r\n[B]\r\nb=1\r\n[a]\r\nlate=1\r\n",
@@ -186,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     t.replace(t.find("k0=0"), 4, "k0=z");
                     t.replace(t.find("k149=149"), 8, "k149=x");
                     return t + "k150=y\r\n";
-                }()}),
-    [](const ::testing::TestParamInfo<SetCase>& i) { return std::string(i.param.name); });
+                }()}};
+
+INSTANTIATE_TEST_SUITE_P(Table, IniSetText, skm_test::rowsOf(kIniSetTextCases), skm_test::caseName<SetCase>);
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,17 +52,16 @@ const LineCase kLines[] = {
     {"mark_inside_a_text", "\xEF\xBB\xBF[A]", K::Nothing, "", ""},
 };
 
-class IniLine : public ::testing::TestWithParam<LineCase> {};
+using IniLine = skm_test::Rows;
 
 TEST_P(IniLine, IsReadForWhatItIs) {
-    const LineCase& c = GetParam();
+    const LineCase& c = skm_test::caseOf<LineCase>();
     const ini::Line line = ini::ReadLine(c.raw);
     EXPECT_EQ(line.kind, c.kind);
     EXPECT_EQ(line.name, c.lineName);
     EXPECT_EQ(line.value, c.value);
 }
-INSTANTIATE_TEST_SUITE_P(Shapes, IniLine, ::testing::ValuesIn(kLines),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, IniLine, skm_test::rowsOf(kLines), skm_test::caseName<LineCase>);
 
 // What the reading gives of a text: "[name]" for a heading, "key=value" for a key line.
 std::vector<std::string> readingOf(std::string_view text) {

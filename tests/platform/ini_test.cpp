@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
@@ -52,11 +54,11 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << "[" << c.section << "] " << c.key; }
 
-class IniRead : public ::testing::TestWithParam<ReadCase> {};
+using IniRead = skm_test::Rows;
 
 TEST_P(IniRead, Value) {
     const IniFile ini = IniFile::parse(kSample);
-    const auto& c = GetParam();
+    const auto& c = skm_test::caseOf<ReadCase>();
     if (c.expected) {
         EXPECT_TRUE(ini.hasKey(c.section, c.key));
         EXPECT_EQ(ini.get(c.section, c.key, "<def>"), c.expected);
@@ -66,7 +68,7 @@ TEST_P(IniRead, Value) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IniRead, ::testing::Values(
+const ReadCase kIniReadCases[] = {
     ReadCase{"Header", "Version", "1.0"},            // " = " separator
     ReadCase{"Header", "Name", "Skellmar"},          // "=" separator
     ReadCase{"HEADER", "name", "Skellmar"},          // case of section and key ignored
@@ -84,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRead, ::testing::Values(
     ReadCase{"Header", "Commented", nullptr},
     ReadCase{"Header", ";Commented", nullptr},
     ReadCase{"Header", "Key", nullptr},              // keys belong to their section
-    ReadCase{"Missing", "Name", nullptr}));
+    ReadCase{"Missing", "Name", nullptr}};
+
+INSTANTIATE_TEST_SUITE_P(Table, IniRead, skm_test::rowsOf(kIniReadCases));
 
 TEST(IniRead, LineEndsAndStructure) {
     for (const char* text : {"[S]\r\nA=1\r\nB=2\r\n", "[S]\nA=1\nB=2\n", "[S]\rA=1\rB=2\r", "[S]\nA=1\r\nB=2"}) {

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -66,10 +68,10 @@ struct ButtonSetCase {
 
 void PrintTo(const ButtonSetCase& c, std::ostream* os) { *os << c.names.join(QLatin1Char(' ')).toStdString() << ", default " << c.defaultIndex + 1; }
 
-class MsgBoxButtons : public testing::TestWithParam<ButtonSetCase> {};
+using MsgBoxButtons = skm_test::Rows;
 
 TEST_P(MsgBoxButtons, SetAndDefault) {
-    const ButtonSetCase& k = GetParam();
+    const ButtonSetCase& k = skm_test::caseOf<ButtonSetCase>();
     plat::MessageBoxRequest r;
     r.buttons = k.buttons;
     r.defaultButton = k.defaultButton;
@@ -79,9 +81,7 @@ TEST_P(MsgBoxButtons, SetAndDefault) {
     EXPECT_EQ(box.findChild<QPushButton*>("cmdHelp"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, MsgBoxButtons,
-    testing::Values(ButtonSetCase{plat::vbOKOnly, plat::vbDefaultButton1, {"cmdOK"}, 0},
+const ButtonSetCase kMsgBoxButtonsCases[] = {ButtonSetCase{plat::vbOKOnly, plat::vbDefaultButton1, {"cmdOK"}, 0},
                     ButtonSetCase{plat::vbOKCancel, plat::vbDefaultButton2, {"cmdOK", "cmdCancel"}, 1},
                     ButtonSetCase{plat::vbAbortRetryIgnore, plat::vbDefaultButton3,
                                   {"cmdAbort", "cmdRetry", "cmdIgnore"}, 2},
@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ButtonSetCase{plat::vbYesNo, plat::vbDefaultButton2, {"cmdYes", "cmdNo"}, 1},
                     ButtonSetCase{plat::vbRetryCancel, plat::vbDefaultButton1, {"cmdRetry", "cmdCancel"}, 0},
                     // a default beyond the set falls back to the first button
-                    ButtonSetCase{plat::vbOKOnly, plat::vbDefaultButton3, {"cmdOK"}, 0}));
+                    ButtonSetCase{plat::vbOKOnly, plat::vbDefaultButton3, {"cmdOK"}, 0}};
+
+INSTANTIATE_TEST_SUITE_P(Sets, MsgBoxButtons, skm_test::rowsOf(kMsgBoxButtonsCases));
 
 TEST(MsgBox, ShowsTextLinesAndTitle) {
     plat::MessageBoxRequest r;
@@ -147,21 +149,20 @@ struct EscapeCase {
 
 void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "buttons " << c.buttons << ", Escape " << c.escapeAnswer; }
 
-class MsgBoxEscape : public testing::TestWithParam<EscapeCase> {};
+using MsgBoxEscape = skm_test::Rows;
 
 TEST_P(MsgBoxEscape, AnswersCancelOrOKOrStays) {
     plat::MessageBoxRequest r;
-    r.buttons = GetParam().buttons;
-    r.escapeAnswer = GetParam().escapeAnswer;
+    r.buttons = skm_test::caseOf<EscapeCase>().buttons;
+    r.escapeAnswer = skm_test::caseOf<EscapeCase>().escapeAnswer;
     plat::MsgBoxDialog box(r);
     box.show();
     QTest::keyClick(&box, Qt::Key_Escape);
-    EXPECT_EQ(box.answer(), GetParam().answer);
-    EXPECT_EQ(box.isVisible(), GetParam().answer == 0);
+    EXPECT_EQ(box.answer(), skm_test::caseOf<EscapeCase>().answer);
+    EXPECT_EQ(box.isVisible(), skm_test::caseOf<EscapeCase>().answer == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, MsgBoxEscape,
-                         testing::Values(EscapeCase{plat::vbOKOnly, plat::vbOK},
+const EscapeCase kMsgBoxEscapeCases[] = {EscapeCase{plat::vbOKOnly, plat::vbOK},
                                          EscapeCase{plat::vbOKCancel, plat::vbCancel},
                                          EscapeCase{plat::vbYesNoCancel, plat::vbCancel},
                                          EscapeCase{plat::vbYesNo, 0},
@@ -170,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Sets, MsgBoxEscape,
                                          EscapeCase{plat::vbYesNo, plat::vbNo, plat::vbNo},
                                          EscapeCase{plat::vbYesNoCancel, plat::vbNo, plat::vbNo},
                                          // an answer the box has no button for is not given
-                                         EscapeCase{plat::vbYesNo, 0, plat::vbCancel}));
+                                         EscapeCase{plat::vbYesNo, 0, plat::vbCancel}};
+
+INSTANTIATE_TEST_SUITE_P(Sets, MsgBoxEscape, skm_test::rowsOf(kMsgBoxEscapeCases));
 
 TEST(MsgBox, TheWindowsCloseButtonAnswersAsEscape) {
     plat::MessageBoxRequest r;
@@ -397,18 +400,18 @@ struct FilterCase {
 
 void PrintTo(const FilterCase& c, std::ostream* os) { *os << "\"" << c.filter << "\""; }
 
-class FileFilters : public testing::TestWithParam<FilterCase> {};
+using FileFilters = skm_test::Rows;
 
-TEST_P(FileFilters, BecomeQtNameFilters) { EXPECT_EQ(plat::qtNameFilters(GetParam().filter), GetParam().qt); }
+TEST_P(FileFilters, BecomeQtNameFilters) { EXPECT_EQ(plat::qtNameFilters(skm_test::caseOf<FilterCase>().filter), skm_test::caseOf<FilterCase>().qt); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, FileFilters,
-    testing::Values(FilterCase{"FWD Cal. Center Files|*.ini", {"FWD Cal. Center Files (*.ini)"}},
+const FilterCase kFileFiltersCases[] = {FilterCase{"FWD Cal. Center Files|*.ini", {"FWD Cal. Center Files (*.ini)"}},
                     FilterCase{"PDDX Files|*.ddx|All Files|*.*", {"PDDX Files (*.ddx)", "All Files (*.*)"}},
                     FilterCase{"Dynatest|*.fwd;*.F25", {"Dynatest (*.fwd *.F25)"}},
                     FilterCase{"", {}},
                     FilterCase{"Name without pattern", {}},
-                    FilterCase{"A|*.a|B", {"A (*.a)"}}));
+                    FilterCase{"A|*.a|B", {"A (*.a)"}}};
+
+INSTANTIATE_TEST_SUITE_P(Strings, FileFilters, skm_test::rowsOf(kFileFiltersCases));
 
 TEST(FileDialog, OpenReturnsTheChosenFileAndCancelReturnsNothing) {
     QTemporaryDir dir;
@@ -514,21 +517,21 @@ struct NonAsciiCase {
     const char* file;
 };
 
-class NonAsciiDialog : public testing::TestWithParam<NonAsciiCase> {};
+using NonAsciiDialog = skm_test::Rows;
 
 TEST_P(NonAsciiDialog, ChosenPathIsTheFileSystemsName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / GetParam().folder;
+    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / skm_test::caseOf<NonAsciiCase>().folder;
     std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / GetParam().file;
+    const std::filesystem::path file = folder / skm_test::caseOf<NonAsciiCase>().file;
     std::ofstream(file) << "x";
 
     plat::FileDialogRequest r;
     r.title = "Open";
     r.filter = "All Files|*.*";
     r.initialDir = folder.string();
-    r.fileName = GetParam().file;
+    r.fileName = skm_test::caseOf<NonAsciiCase>().file;
     r.mustExist = true;
     QString shownFolder;
     whenModal([&shownFolder](QWidget* dialog) {
@@ -541,7 +544,7 @@ TEST_P(NonAsciiDialog, ChosenPathIsTheFileSystemsName) {
     EXPECT_TRUE(std::filesystem::exists(*opened));
 
     r.mustExist = false;
-    r.fileName = std::string("Neu-") + GetParam().file;
+    r.fileName = std::string("Neu-") + skm_test::caseOf<NonAsciiCase>().file;
     whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "accept"); });
     const std::optional<std::string> saved = plat::QtFileDialogService().save(r);
     ASSERT_EQ(saved, std::optional<std::string>((folder / r.fileName).string()));
@@ -558,12 +561,14 @@ TEST_P(NonAsciiDialog, ChosenPathIsTheFileSystemsName) {
     EXPECT_EQ(plat::pathFromQString(box.text()), file.string());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, NonAsciiDialog,
-    testing::Values(NonAsciiCase{"Umlauts", "Prüfung", "Lauf1.F25"},
+const NonAsciiCase kNonAsciiDialogCases[] = {NonAsciiCase{"Umlauts", "Prüfung", "Lauf1.F25"},
                     NonAsciiCase{"AccentedFile", "Mesures été", "Essai-ñ.F25"},
-                    NonAsciiCase{"OutsideTheCodePage", "Испытание", "Прогон ☃.ddx"}),
-    [](const testing::TestParamInfo<NonAsciiCase>& i) { return std::string(i.param.what); });
+                    NonAsciiCase{"OutsideTheCodePage", "Испытание", "Прогон ☃.ddx"}};
+
+INSTANTIATE_TEST_SUITE_P(Names, NonAsciiDialog, skm_test::rowsOf(kNonAsciiDialogCases), 
+                         [](const testing::TestParamInfo<skm_test::CaseRow>& i) {
+                             return std::string(skm_test::caseOf<NonAsciiCase>(i).what);
+                         });
 
 // ---- Help viewer -------------------------------------------------------------------------------
 
@@ -685,19 +690,20 @@ struct ColourCase {
 
 void PrintTo(const ColourCase& c, std::ostream* os) { *os << "&H" << std::hex << c.number << std::dec; }
 
-class ColourNumbers : public testing::TestWithParam<ColourCase> {};
+using ColourNumbers = skm_test::Rows;
 
-TEST_P(ColourNumbers, BecomeQColor) { EXPECT_EQ(plat::basicColor(GetParam().number), GetParam().colour); }
+TEST_P(ColourNumbers, BecomeQColor) { EXPECT_EQ(plat::basicColor(skm_test::caseOf<ColourCase>().number), skm_test::caseOf<ColourCase>().colour); }
 
-INSTANTIATE_TEST_SUITE_P(Values, ColourNumbers,
-                         testing::Values(ColourCase{0x0000FF, QColor(255, 0, 0)},
+const ColourCase kColourNumbersCases[] = {ColourCase{0x0000FF, QColor(255, 0, 0)},
                                          ColourCase{0x00FF00, QColor(0, 255, 0)},
                                          ColourCase{0xFF0000, QColor(0, 0, 255)},
                                          ColourCase{0xFFFF80, QColor(128, 255, 255)},   // light cyan
                                          ColourCase{0x80C0FF, QColor(255, 192, 128)},   // light orange
                                          ColourCase{0x80FFFF, QColor(255, 255, 128)},   // light yellow
                                          ColourCase{0x000000, QColor(0, 0, 0)},
-                                         ColourCase{0xFFFFFF, QColor(255, 255, 255)}));
+                                         ColourCase{0xFFFFFF, QColor(255, 255, 255)}};
+
+INSTANTIATE_TEST_SUITE_P(Values, ColourNumbers, skm_test::rowsOf(kColourNumbersCases));
 
 TEST(ColourNumbersSystem, FollowThePalette) {
     // The window background is what text boxes and grid cells are drawn on, not the grey of

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -150,23 +152,23 @@ const std::vector<ParseCase>& parseCases() {
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
-class RtfParse : public ::testing::TestWithParam<ParseCase> {};
+using RtfParse = skm_test::Rows;
 
 TEST_P(RtfParse, GivesExpectedParagraphsAndRuns) {
-    EXPECT_EQ(describe(parseRtf(GetParam().rtf)), GetParam().expected);
+    EXPECT_EQ(describe(parseRtf(skm_test::caseOf<ParseCase>().rtf)), skm_test::caseOf<ParseCase>().expected);
 }
 
 // Whatever was read is written back so that reading it again gives the same document.
 TEST_P(RtfParse, WriterRoundTrips) {
-    const RtfDocument doc = parseRtf(GetParam().rtf);
+    const RtfDocument doc = parseRtf(skm_test::caseOf<ParseCase>().rtf);
     RtfDocument again = parseRtf(writeRtf(doc));
     EXPECT_TRUE(again.wasRtf);
     again.wasRtf = doc.wasRtf;
     EXPECT_EQ(again, doc) << writeRtf(doc);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RtfParse, ::testing::ValuesIn(parseCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RtfParse, skm_test::rowsOf(parseCases()),
+                         skm_test::caseName<ParseCase>);
 
 TEST(RtfParseTables, FontAndColourTables) {
     const RtfDocument doc = parseRtf(
@@ -231,19 +233,18 @@ struct FindCase {
 
 void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 
-class RtfFind : public ::testing::TestWithParam<FindCase> {};
+using RtfFind = skm_test::Rows;
 
 // Plain text "The Calibration\nDate caf\xe9 CAF\xc9": "Calibration" at 4, the paragraph end
 // at 15, "caf\xe9" at 21 and "CAF\xc9" at 26.
 TEST_P(RtfFind, FindsInPlainText) {
     const RtfDocument doc = parseRtf("{\\rtf1 The {\\b Cali}bration\\par Date caf\\'e9 CAF\\'c9}");
     ASSERT_EQ(plainText(doc), "The Calibration\nDate caf\xe9 CAF\xc9");
-    const FindCase& c = GetParam();
+    const FindCase& c = skm_test::caseOf<FindCase>();
     EXPECT_EQ(findText(doc, c.needle, c.from, c.matchCase), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RtfFind,
-                         ::testing::Values(FindCase{"AcrossRuns", "calibration", 0, false, 4},
+const FindCase kRtfFindCases[] = {FindCase{"AcrossRuns", "calibration", 0, false, 4},
                                            FindCase{"InsideLongerWord", "bRAT", 0, false, 8},
                                            FindCase{"MatchCaseMisses", "calibration", 0, true, std::nullopt},
                                            FindCase{"MatchCaseHits", "Calibration", 0, true, 4},
@@ -255,8 +256,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfFind,
                                            FindCase{"EmptyNeedle", "", 0, false, std::nullopt},
                                            FindCase{"FromAtEnd", "x", 29, false, std::nullopt},
                                            FindCase{"FromPastEnd", "a", 1000, false, std::nullopt},
-                                           FindCase{"Missing", "Messages:", 0, false, std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           FindCase{"Missing", "Messages:", 0, false, std::nullopt}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtfFind, skm_test::rowsOf(kRtfFindCases), skm_test::caseName<FindCase>);
 
 // The letter pairs of the code page outside its accented block (S, OE and Z with caron, Y with
 // diaeresis) fold too; the multiplication and division signs, the micro sign and sharp s are
@@ -280,10 +282,10 @@ struct ReplaceCase {
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
-class RtfReplace : public ::testing::TestWithParam<ReplaceCase> {};
+using RtfReplace = skm_test::Rows;
 
 TEST_P(RtfReplace, ReplacesFirstMatchKeepingFormat) {
-    const ReplaceCase& c = GetParam();
+    const ReplaceCase& c = skm_test::caseOf<ReplaceCase>();
     RtfDocument doc = parseRtf(c.rtf);
     EXPECT_TRUE(replaceFirst(doc, c.field, c.value, 0));
     EXPECT_EQ(describe(doc), c.expected);
@@ -292,9 +294,7 @@ TEST_P(RtfReplace, ReplacesFirstMatchKeepingFormat) {
     EXPECT_EQ(describe(again), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RtfReplace,
-    ::testing::Values(
+const ReplaceCase kRtfReplaceCases[] = {
         ReplaceCase{"InsideOneRun", "{\\rtf1 Owner: {\\b FWDOwner} here}", "fwdowner", "Road Lab",
                     "Owner: /[b]Road Lab/ here"},
         ReplaceCase{"SplitOverControlWordsTakesFirstCharFormat",
@@ -307,8 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"LoneCrAndLfAlsoParagraphs", "{\\rtf1 a X b}", "X", "1\r2\n3", "a 1|2|3 b"},
         ReplaceCase{"AcrossParagraphsKeepsLastParagraph", "{\\rtf1 keep\\par\\qc LOAD\\par\\qr x\\par DEFL\\par y}",
                     "LOAD\nx\n", "", "keep|=r DEFL|=r y"},
-        ReplaceCase{"OnlyFirstOccurrence", "{\\rtf1 LC1 LC1}", "lc1", "1", "1 LC1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ReplaceCase{"OnlyFirstOccurrence", "{\\rtf1 LC1 LC1}", "lc1", "1", "1 LC1"}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtfReplace, skm_test::rowsOf(kRtfReplaceCases), skm_test::caseName<ReplaceCase>);
 
 TEST(RtfReplace, MissingFieldChangesNothing) {
     RtfDocument doc = parseRtf("{\\rtf1 {\\b a}b}");

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <fstream>
 #include <memory>
 
@@ -267,7 +269,7 @@ TEST_F(AboutTest, OpenYesMakesTheChosenFileTheCalibrationInHand) {
 
 // A restore that stops half-way (message 304): the start page is in front, nothing the
 // restore read enables a step, and the calibration's folder is as it was before.
-class FailedRestore : public AboutTest, public testing::WithParamInterface<bool> {};
+class FailedRestore : public AboutTest, public skm_test::WithCase<bool> {};
 
 TEST_P(FailedRestore, LeavesTheFolderAsItWasAndEnablesNoStep) {
     const bool folderBefore = GetParam();
@@ -323,8 +325,12 @@ TEST_P(FailedRestore, LeavesTheFolderAsItWasAndEnablesNoStep) {
     calibdata::lifecycle::SetExecutableFolder({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Folder, FailedRestore, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Existing" : "None"; });
+const bool kFolderBefore[] = {false, true};
+
+INSTANTIATE_TEST_SUITE_P(Folder, FailedRestore, skm_test::rowsOf(kFolderBefore),
+                         [](const testing::TestParamInfo<skm_test::CaseRow>& i) {
+                             return skm_test::caseOf<bool>(i) ? "Existing" : "None";
+                         });
 
 TEST_F(AboutTest, StartInReviewModeAsksMessage100) {
     state->ReviewMode = true;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -61,18 +63,18 @@ struct LookCase {
     bool visible;
 };
 
-class LabelLooks : public testing::TestWithParam<LookCase> {};
+using LabelLooks = skm_test::Rows;
 
 TEST_P(LabelLooks, TextColourAndVisibility) {
-    const LookCase& k = GetParam();
+    const LookCase& k = skm_test::caseOf<LookCase>();
     EXPECT_EQ(k.look.text, k.text);
     EXPECT_EQ(k.look.backColor, k.colour);
     EXPECT_EQ(k.look.visible, k.visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Header, LabelLooks,
-    testing::Values(
+// The looks are worked out when the tests are listed, not at the program's start.
+::testing::internal::ParamGenerator<skm_test::CaseRow> labelLooksRows() {
+    static const LookCase cases[] = {
         LookCase{"BoardWithBoard", shell::BoardLabelLook("KUSB-3116", false, false), "DAQ Board: KUSB-3116",
                  calibdata::pages::ColourWindowBackground, true},
         LookCase{"BoardInReviewMode", shell::BoardLabelLook("Simulator", true, false), "Review Mode",
@@ -88,8 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"NameWithSimulator", shell::FWDNameLabelLook("FWD 8002-123", "Simulator"), "FWD Name: FWD 8002-123",
                  calibdata::pages::ColourLightOrange, true},
         LookCase{"NameEmptyHidden", shell::FWDNameLabelLook("", "Simulator"), "FWD Name: ",
-                 calibdata::pages::ColourLightOrange, false}),
-    [](const testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
+                 calibdata::pages::ColourLightOrange, false}};
+    return skm_test::rowsOf(cases);
+}
+
+INSTANTIATE_TEST_SUITE_P(Header, LabelLooks, labelLooksRows(), skm_test::caseName<LookCase>);
 
 // ---- Main Menu button --------------------------------------------------------------------------
 
@@ -137,10 +142,10 @@ struct StepCase {
     bool acquisitionRunning;            // after the click (true before)
 };
 
-class MainMenuButton : public testing::TestWithParam<StepCase> {};
+using MainMenuButton = skm_test::Rows;
 
 TEST_P(MainMenuButton, ActsByStepAndAnswer) {
-    const StepCase& k = GetParam();
+    const StepCase& k = skm_test::caseOf<StepCase>();
     plat::ScopedFakeSeams fakes;
     RecordingPages pages;
     plat::seams().messageBox = std::make_shared<LoggingBox>(pages.log, fakes.box);
@@ -263,10 +268,8 @@ const StepCase kMainMenuButtonStepsCases[] = {
         StepCase{"StepNinety", 90, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true}
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, MainMenuButton,
-    ::testing::ValuesIn(kMainMenuButtonStepsCases),
-    [](const testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, MainMenuButton, skm_test::rowsOf(kMainMenuButtonStepsCases),
+                         skm_test::caseName<StepCase>);
 
 TEST(MainMenuButtonUnwired, PagesNotInTheBuildAreSkipped) {
     plat::ScopedFakeSeams fakes;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 using namespace shell;
 
 namespace {
@@ -38,10 +40,10 @@ struct SensorCase {
     bool wantReset;
 };
 
-class SensorChoiceTest : public testing::TestWithParam<SensorCase> {};
+using SensorChoiceTest = skm_test::Rows;
 
 TEST_P(SensorChoiceTest, ChoosesStep) {
-    const SensorCase& c = GetParam();
+    const SensorCase& c = skm_test::caseOf<SensorCase>();
     const auto r = SensorCalibrationChoice(c.relComplete, c.refComplete, c.refTrials, c.procedure, c.step);
     if (c.none) {
         EXPECT_FALSE(r.has_value());
@@ -52,9 +54,7 @@ TEST_P(SensorChoiceTest, ChoosesStep) {
     EXPECT_EQ(r->resetPrerequisites, c.wantReset);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SensorChoiceTest,
-    testing::Values(
+const SensorCase kSensorChoiceTestCases[] = {
         SensorCase{"RelativeAccepted", true, true, 4, 4, 44, true, 0, 0, false},
         SensorCase{"ThreeTrialsInProcedure", false, false, 3, 4, 42, false, 4, 41, false},
         SensorCase{"OneTrialInProcedure", false, false, 1, 4, 43, false, 4, 41, false},
@@ -65,8 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         SensorCase{"FourTrialsAccepted", false, true, 4, 4, 42, false, 4, 44, false},
         SensorCase{"TwoTrialsFromElsewhere", false, false, 2, 5, 52, false, 4, 40, true},
         SensorCase{"ThreeTrialsFromElsewhere", false, false, 3, 0, 0, false, 4, 40, true},
-        SensorCase{"NoTrialsFromSetup", false, false, 0, 1, 10, false, 4, 40, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+        SensorCase{"NoTrialsFromSetup", false, false, 0, 1, 10, false, 4, 40, true}};
+
+INSTANTIATE_TEST_SUITE_P(Table, SensorChoiceTest, skm_test::rowsOf(kSensorChoiceTestCases),
+                         skm_test::caseName<SensorCase>);
 
 TEST(MainMenuStatus, TrialCountsSingularPluralAndNegative) {
     struct Case { std::int16_t n; const char* want; };
@@ -85,27 +87,27 @@ struct LoadCase {
     std::optional<calibdata::pages::Colour> button;
 };
 
-class LoadCellStatusTest : public testing::TestWithParam<LoadCase> {};
+using LoadCellStatusTest = skm_test::Rows;
 
 TEST_P(LoadCellStatusTest, TextAndColours) {
-    const LoadCase& c = GetParam();
+    const LoadCase& c = skm_test::caseOf<LoadCase>();
     const StatusLook look = LoadCellStatus("before", c.trials, c.passed, c.complete);
     EXPECT_EQ(look.text, c.text);
     EXPECT_EQ(look.back, c.back);
     EXPECT_EQ(look.button, c.button);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LoadCellStatusTest,
-    testing::Values(LoadCase{"None", 0, false, false, "No Trials Done", Orange, std::nullopt},
+const LoadCase kLoadCellStatusTestCases[] = {LoadCase{"None", 0, false, false, "No Trials Done", Orange, std::nullopt},
                     LoadCase{"One", 1, false, false, "1 Trial Done", Orange, std::nullopt},
                     LoadCase{"Two", 2, false, false, "2 Trials Done", Orange, std::nullopt},
                     LoadCase{"Passed", 3, true, false, "3 Trials Done\r\nPassed All Criteria", Cyan, Cyan},
                     LoadCase{"PassedAndAccepted", 4, true, true,
                              "4 Trials Done\r\nPassed All Criteria\r\nCalibration Accepted", Green, Green},
                     LoadCase{"AcceptedOnly", 2, false, true, "2 Trials Done\r\nCalibration Accepted", Green, Green},
-                    LoadCase{"NegativeKeepsText", -2, false, false, "before", Orange, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    LoadCase{"NegativeKeepsText", -2, false, false, "before", Orange, std::nullopt}};
+
+INSTANTIATE_TEST_SUITE_P(Table, LoadCellStatusTest, skm_test::rowsOf(kLoadCellStatusTestCases),
+                         skm_test::caseName<LoadCase>);
 
 struct SensorStatusCase {
     const char* name;
@@ -116,10 +118,10 @@ struct SensorStatusCase {
     std::optional<calibdata::pages::Colour> refOption;
 };
 
-class SensorStatusTest : public testing::TestWithParam<SensorStatusCase> {};
+using SensorStatusTest = skm_test::Rows;
 
 TEST_P(SensorStatusTest, TextAndColours) {
-    const SensorStatusCase& c = GetParam();
+    const SensorStatusCase& c = skm_test::caseOf<SensorStatusCase>();
     const StatusLook look = SensorStatus("before", c.in);
     EXPECT_EQ(look.text, c.text);
     EXPECT_EQ(look.back, c.back);
@@ -127,9 +129,7 @@ TEST_P(SensorStatusTest, TextAndColours) {
     EXPECT_EQ(look.refOption, c.refOption);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SensorStatusTest,
-    testing::Values(
+const SensorStatusCase kSensorStatusTestCases[] = {
         SensorStatusCase{"None", {0, false, false, 0, false, false}, "No Trials Done", Orange, Orange, std::nullopt},
         SensorStatusCase{"OneRef", {1, false, false, 0, false, false}, "1 Ref. Trial Done", Orange, Orange, std::nullopt},
         SensorStatusCase{"TwoRefGood", {2, true, false, 0, false, false}, "2 Ref. Trials Done\r\nRef. Cals Good",
@@ -145,8 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "Rel. Cals Good\r\nCalibration Accepted",
                          Green, Green, Green},
         SensorStatusCase{"NegativeRelAddsNothing", {-1, false, false, -3, false, false}, "before", Orange, Orange,
-                         std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         std::nullopt}};
+
+INSTANTIATE_TEST_SUITE_P(Table, SensorStatusTest, skm_test::rowsOf(kSensorStatusTestCases),
+                         skm_test::caseName<SensorStatusCase>);
 
 TEST(MainMenuStatus, Certificate) {
     EXPECT_EQ(CertificateStatus(true), (StatusLook{"Certification Complete", Green, Green, std::nullopt}));

@@ -18,6 +18,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -80,7 +82,7 @@ void WindowManagerClose(shell::frmMaster& w) {
 
 void ExitMenu(shell::frmMaster& w) { w.menuItem("ExitSkellmar")->trigger(); }
 
-class MasterClose : public testing::TestWithParam<CloseCase> {
+class MasterClose : public skm_test::CaseTest<CloseCase> {
 protected:
     plat::ScopedFakeSeams seams;
     Log log;
@@ -145,9 +147,12 @@ TEST_P(MasterClose, AFailingUnloadStepIsShownAndTheWindowAndTheProgramStay) {
     EXPECT_TRUE(window.programEnded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Closes, MasterClose,
-                         testing::Values(CloseCase{"WindowManager", WindowManagerClose, {plat::vbYes}, {kCloseQuestion}},
-                                         CloseCase{"ExitMenu", ExitMenu, {}, {}}),
-                         [](const testing::TestParamInfo<CloseCase>& i) { return std::string(i.param.how); });
+const CloseCase kMasterCloseCases[] = {CloseCase{"WindowManager", WindowManagerClose, {plat::vbYes}, {kCloseQuestion}},
+                                         CloseCase{"ExitMenu", ExitMenu, {}, {}}};
+
+INSTANTIATE_TEST_SUITE_P(Closes, MasterClose, skm_test::rowsOf(kMasterCloseCases),
+                         [](const testing::TestParamInfo<skm_test::CaseRow>& i) {
+                             return std::string(skm_test::caseOf<CloseCase>(i).how);
+                         });
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -159,7 +161,7 @@ void PrintTo(const BoardLookCase& k, std::ostream* os) {
     *os << "board " << k.board << (k.review ? ", review mode" : "") << (k.fieldRelative ? ", field relative mode" : "");
 }
 
-class BoardLabel : public PageTest, public testing::WithParamInterface<BoardLookCase> {};
+class BoardLabel : public PageTest, public skm_test::WithCase<BoardLookCase> {};
 
 TEST_P(BoardLabel, ByValue) {
     const BoardLookCase& k = GetParam();
@@ -176,14 +178,15 @@ TEST_P(BoardLabel, ByValue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Header, BoardLabel,
-                         testing::Values(BoardLookCase{false, false, "KUSB-3116", "DAQ Board: KUSB-3116",
+const BoardLookCase kBoardLabelCases[] = {BoardLookCase{false, false, "KUSB-3116", "DAQ Board: KUSB-3116",
                                                        calibdata::pages::ColourWindowBackground, true},
                                          BoardLookCase{true, false, "No Board: Review", "Review Mode",
                                                        calibdata::pages::ColourRed, true},
                                          BoardLookCase{false, true, "Monthly Cal", "DAQ Board: Monthly Cal",
-                                                       calibdata::pages::ColourWindowBackground, false}),
-                         skmtest::CaseName());
+                                                       calibdata::pages::ColourWindowBackground, false}};
+
+INSTANTIATE_TEST_SUITE_P(Header, BoardLabel, skm_test::rowsOf(kBoardLabelCases),
+                         (skm_test::namedBy<BoardLookCase, skmtest::CaseName>));
 
 TEST_F(PageTest, OwnerAndNameLooksFollowTheBoardAtTheTimeOfWriting) {
     clone.SetBoardName("Simulator");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/CaseRows.h"
+
 #include <optional>
 
 using shell::clsRSLayout;
@@ -73,12 +75,11 @@ struct TagCase {
 
 void PrintTo(const TagCase& c, std::ostream* os) { *os << "tag \"" << c.tag << '"'; }
 
-class ParseTag : public testing::TestWithParam<TagCase> {};
+using ParseTag = skm_test::Rows;
 
-TEST_P(ParseTag, GivesFlags) { EXPECT_EQ(clsRSLayout::ParseLayoutTag(GetParam().tag), GetParam().flags); }
+TEST_P(ParseTag, GivesFlags) { EXPECT_EQ(clsRSLayout::ParseLayoutTag(skm_test::caseOf<TagCase>().tag), skm_test::caseOf<TagCase>().flags); }
 
-INSTANTIATE_TEST_SUITE_P(Letters, ParseTag,
-                         testing::Values(TagCase{"", 0}, TagCase{"L", 1}, TagCase{"R", 2}, TagCase{"T", 4},
+const TagCase kParseTagCases[] = {TagCase{"", 0}, TagCase{"L", 1}, TagCase{"R", 2}, TagCase{"T", 4},
                                          TagCase{"B", 8}, TagCase{"H", 3}, TagCase{"V", 12}, TagCase{"F", 15},
                                          TagCase{"X", 16}, TagCase{"Y", 32}, TagCase{"W", 64},
                                          TagCase{"D", 128}, TagCase{"C", 256},
@@ -88,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Letters, ParseTag,
                                          TagCase{"LTN", 0}, TagCase{"NLT", 5}, TagCase{"WNC", 256},
                                          // other characters are ignored, comparison is exact
                                          TagCase{"B R", 10}, TagCase{"hlt", 0}, TagCase{"xyz", 0},
-                                         TagCase{"1L-", 1}),
-                         skmtest::CaseName());
+                                         TagCase{"1L-", 1}};
+
+INSTANTIATE_TEST_SUITE_P(Letters, ParseTag, skm_test::rowsOf(kParseTagCases),
+                         (skm_test::namedBy<TagCase, skmtest::CaseName>));
 
 // ---- Recording ---------------------------------------------------------------------------
 
@@ -196,10 +199,10 @@ struct RedrawCase {
     double left, top, width, height, font;
 };
 
-class Redraw : public testing::TestWithParam<RedrawCase> {};
+using Redraw = skm_test::Rows;
 
 TEST_P(Redraw, PlacesControl) {
-    const RedrawCase& k = GetParam();
+    const RedrawCase& k = skm_test::caseOf<RedrawCase>();
     FakePage page(12000, 9000);
     auto c = page.add(std::make_shared<FakeControl>(k.tag, 1200, 900, 2400, 600, 8.25));
     clsRSLayout layout;
@@ -248,10 +251,7 @@ const RedrawCase kRedrawTagsCases[] = {
         RedrawCase{"FontTruncates", "WCXYD", 15000, 15000, 1500, 1500, 3000, 1000, 10}
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Tags, Redraw,
-    ::testing::ValuesIn(kRedrawTagsCases),
-    [](const testing::TestParamInfo<RedrawCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tags, Redraw, skm_test::rowsOf(kRedrawTagsCases), skm_test::caseName<RedrawCase>);
 
 TEST(RSLayoutRedraw, FailingStepIsSkippedAndTheRestGoesOn) {
     FakePage page(1000, 1000);
