@@ -50,72 +50,74 @@ const plat::DateTime kToday = centerDay(2024, 3, 15);
 TEST(CenterPageBoxes, EachBoxShowsItsValueInTheFixedFormat) {
     struct Case {
         const char* name;
-        std::function<void(CalibState&)> set;
-        std::function<std::string(const CenterBoxes&)> box;
-        std::string shown;
+        // Plain function pointers (the lambdas capture nothing): a std::function per lambda
+        // made the table cost more to compile than the test it drives.
+        void (*set)(CalibState&);
+        std::string (*box)(const CenterBoxes&);
+        const char* shown;
     };
-    const Case cases[] = {
-        {"ID of one digit", [](CalibState& s) { s.CalCenterIDCode = 7; }, [](auto& b) { return b.centerID; }, "07"},
+    static constexpr Case cases[] = {
+        {"ID of one digit", [](CalibState& s) { s.CalCenterIDCode = 7; }, [](const CenterBoxes& b) -> std::string { return b.centerID; }, "07"},
         {"load cell coefficient 0", [](CalibState& s) { s.ReferenceLoadCellCalibrationCoefficients(2) = 0; },
-         [](auto& b) { return b.refLoadCellCalA[2]; }, "  0"},
+         [](const CenterBoxes& b) -> std::string { return b.refLoadCellCalA[2]; }, "  0"},
         {"load cell coefficient positive", [](CalibState& s) { s.ReferenceLoadCellCalibrationCoefficients(1) = 0.0015; },
-         [](auto& b) { return b.refLoadCellCalA[1]; }, "  1.50000E-03"},
+         [](const CenterBoxes& b) -> std::string { return b.refLoadCellCalA[1]; }, "  1.50000E-03"},
         {"load cell coefficient negative", [](CalibState& s) { s.ReferenceLoadCellCalibrationCoefficients(4) = -20; },
-         [](auto& b) { return b.refLoadCellCalA[4]; }, " -2.00000E+01"},
+         [](const CenterBoxes& b) -> std::string { return b.refLoadCellCalA[4]; }, " -2.00000E+01"},
         {"certificate coefficient 0", [](CalibState& s) { s.AccelRefCalibrationCoefficients(0) = 0; },
-         [](auto& b) { return b.cert[0]; }, "  0.000E+00"},
+         [](const CenterBoxes& b) -> std::string { return b.cert[0]; }, "  0.000E+00"},
         {"certificate coefficient negative", [](CalibState& s) { s.AccelRefCalibrationCoefficients(3) = -0.1234; },
-         [](auto& b) { return b.cert[3]; }, " -1.234E-01"},
+         [](const CenterBoxes& b) -> std::string { return b.cert[3]; }, " -1.234E-01"},
         {"daily +1 g of exactly 1 V", [](CalibState& s) { s.AccelDailyCalibrationPlus1GVoltage = 1.0; },
-         [](auto& b) { return b.dailyP1GDC; }, "  1,000.0"},
+         [](const CenterBoxes& b) -> std::string { return b.dailyP1GDC; }, "  1,000.0"},
         {"daily -1 g beside a +1 g of 1 V",
          [](CalibState& s) { s.AccelDailyCalibrationPlus1GVoltage = 1.0; s.AccelDailyCalibrationMinus1GVoltage = -1.0; },
-         [](auto& b) { return b.dailyM1GDC; }, " -1,000.0"},
+         [](const CenterBoxes& b) -> std::string { return b.dailyM1GDC; }, " -1,000.0"},
         {"daily +1 g above 1 V", [](CalibState& s) { s.AccelDailyCalibrationPlus1GVoltage = 1.2; },
-         [](auto& b) { return b.dailyP1GDC; }, "   1,200"},
+         [](const CenterBoxes& b) -> std::string { return b.dailyP1GDC; }, "   1,200"},
         {"daily -1 g beside a +1 g above 1 V",
          [](CalibState& s) { s.AccelDailyCalibrationPlus1GVoltage = 1.2; s.AccelDailyCalibrationMinus1GVoltage = -1.2; },
-         [](auto& b) { return b.dailyM1GDC; }, "  -1,200"},
+         [](const CenterBoxes& b) -> std::string { return b.dailyM1GDC; }, "  -1,200"},
         {"certificate +1 g below 0.1 V", [](CalibState& s) { s.AccelRefPlus1GDC = 0.05; },
-         [](auto& b) { return b.certP1GDC; }, "  050"},
+         [](const CenterBoxes& b) -> std::string { return b.certP1GDC; }, "  050"},
         {"certificate -1 g", [](CalibState& s) { s.AccelRefMinus1GDC = -1.0123; },
-         [](auto& b) { return b.certM1GDC; }, " -1,012"},
-        {"reference gravity", [](CalibState&) {}, [](auto& b) { return b.nistGravity; }, "  9.80665"},
-        {"field gravity", [](CalibState&) {}, [](auto& b) { return b.fieldGravity; }, "  9.806650"},
+         [](const CenterBoxes& b) -> std::string { return b.certM1GDC; }, " -1,012"},
+        {"reference gravity", [](CalibState&) {}, [](const CenterBoxes& b) -> std::string { return b.nistGravity; }, "  9.80665"},
+        {"field gravity", [](CalibState&) {}, [](const CenterBoxes& b) -> std::string { return b.fieldGravity; }, "  9.806650"},
         {"Celsius", [](CalibState& s) { s.AccelDailyCalibrationTemperatureUnit = "Celsius"; },
-         [](auto& b) { return b.dailyTempUnit; }, " \xB0" "C"},
+         [](const CenterBoxes& b) -> std::string { return b.dailyTempUnit; }, " \xB0" "C"},
         {"any other unit", [](CalibState& s) { s.AccelDailyCalibrationTemperatureUnit = "Fahrenheit"; },
-         [](auto& b) { return b.dailyTempUnit; }, " \xB0" "F"},
-        {"temperature", [](CalibState& s) { s.AccelDailyCalibrationTemp = 21.36; }, [](auto& b) { return b.dailyTemp; },
+         [](const CenterBoxes& b) -> std::string { return b.dailyTempUnit; }, " \xB0" "F"},
+        {"temperature", [](CalibState& s) { s.AccelDailyCalibrationTemp = 21.36; }, [](const CenterBoxes& b) -> std::string { return b.dailyTemp; },
          "  21.4"},
-        {"slope", [](CalibState& s) { s.AccelNewSlopeFactor = 0.99876; }, [](auto& b) { return b.slopeFactor; },
+        {"slope", [](CalibState& s) { s.AccelNewSlopeFactor = 0.99876; }, [](const CenterBoxes& b) -> std::string { return b.slopeFactor; },
          "  0.9988"},
-        {"English trigger units", [](CalibState& s) { s.EnglishUnits = true; }, [](auto& b) { return b.triggerUnits; },
+        {"English trigger units", [](CalibState& s) { s.EnglishUnits = true; }, [](const CenterBoxes& b) -> std::string { return b.triggerUnits; },
          "pound-force"},
-        {"metric trigger units", [](CalibState& s) { s.EnglishUnits = false; }, [](auto& b) { return b.triggerUnits; },
+        {"metric trigger units", [](CalibState& s) { s.EnglishUnits = false; }, [](const CenterBoxes& b) -> std::string { return b.triggerUnits; },
          "kN"},
         {"load cell excitation", [](CalibState& s) { s.ReferenceLoadCellExcitationVolts = 5; },
-         [](auto& b) { return b.refLoadCellExcitation; }, " 05"},
+         [](const CenterBoxes& b) -> std::string { return b.refLoadCellExcitation; }, " 05"},
         {"accelerometer excitation", [](CalibState& s) { s.AccelExcitationVolts = 12; },
-         [](auto& b) { return b.accelerometerExcitation; }, " 12"},
+         [](const CenterBoxes& b) -> std::string { return b.accelerometerExcitation; }, " 12"},
         {"shunt voltages", [](CalibState& s) { s.ReferenceLoadCellPlusVoltage = 1.23456; },
-         [](auto& b) { return b.refLoadCellBPlus; }, "  1.2346"},
+         [](const CenterBoxes& b) -> std::string { return b.refLoadCellBPlus; }, "  1.2346"},
         {"negative shunt voltage", [](CalibState& s) { s.ReferenceLoadCellMinusVoltage = -1.5; },
-         [](auto& b) { return b.refLoadCellBMinus; }, " -1.5000"},
+         [](const CenterBoxes& b) -> std::string { return b.refLoadCellBMinus; }, " -1.5000"},
         // A value that rounds to zero at the box's digits shows without a sign.
         {"unbalanced zero that rounds to zero", [](CalibState& s) { s.ReferenceLoadCellUnbalancedZero = -0.00004; },
-         [](auto& b) { return b.refLoadCellUnbalancedZero; }, " 0.0000"},
+         [](const CenterBoxes& b) -> std::string { return b.refLoadCellUnbalancedZero; }, " 0.0000"},
         {"negative unbalanced zero", [](CalibState& s) { s.ReferenceLoadCellUnbalancedZero = -0.00005; },
-         [](auto& b) { return b.refLoadCellUnbalancedZero; }, " -0.0001"},
+         [](const CenterBoxes& b) -> std::string { return b.refLoadCellUnbalancedZero; }, " -0.0001"},
         {"temperature that rounds to zero", [](CalibState& s) { s.AccelDailyCalibrationTemp = -0.04; },
-         [](auto& b) { return b.dailyTemp; }, "  0.0"},
+         [](const CenterBoxes& b) -> std::string { return b.dailyTemp; }, "  0.0"},
         {"daily -1 g that rounds to zero",
          [](CalibState& s) { s.AccelDailyCalibrationPlus1GVoltage = 1.2; s.AccelDailyCalibrationMinus1GVoltage = -0.0004; },
-         [](auto& b) { return b.dailyM1GDC; }, "  0"},
+         [](const CenterBoxes& b) -> std::string { return b.dailyM1GDC; }, "  0"},
         {"load cell date", [](CalibState& s) { s.ReferenceLoadCellCalibrationDate = centerDay(2023, 6, 2); },
-         [](auto& b) { return b.refLoadCellCalDate; }, " 02-Jun-2023"},
+         [](const CenterBoxes& b) -> std::string { return b.refLoadCellCalDate; }, " 02-Jun-2023"},
         {"daily time", [](CalibState& s) { s.AccelDailyCalibrationTime = plat::DateTime{2024, 3, 15, 9, 5, 7}; },
-         [](auto& b) { return b.dailyTime; }, " 09:05:07"},
+         [](const CenterBoxes& b) -> std::string { return b.dailyTime; }, " 09:05:07"},
         {"serial numbered equipment",
          [](CalibState& s) {
              s.SignalConditionerSerialNumber = "SC1";
@@ -123,7 +125,7 @@ TEST(CenterPageBoxes, EachBoxShowsItsValueInTheFixedFormat) {
              s.AccelerometerSerialNumber = "A3";
              s.ReferenceLoadCellName = "L4";
          },
-         [](auto& b) { return b.serialEquipment; },
+         [](const CenterBoxes& b) -> std::string { return b.serialEquipment; },
          "     Signal Conditioner: \tSC1\r\n    KUSB DAQ Board: \tK2\r\n          Accelerometer: \tA3\r\n"
          " Reference Load Cell: \tL4"},
     };
