@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Units, SaveFlipData, testing::ValuesIn(kSaveCases), skm
 
 TEST(FlipSimulatorFeed, TheStoredVoltagesQuietAndTheTransitionsNoisy) {
     const double p = 2.5, m = -2.4, f = 2.45;
-    const std::vector<std::pair<int, setup::SimulatorFeed>> table = {
+    const std::pair<int, setup::SimulatorFeed> table[] = {
         {1, {p, 0.002}},     {2, {p, 0.0014}},  {9, {p, 0.0014}},  {10, {p / 2, 0.35}}, {11, {0, 0.5}},
         {12, {m / 2, 0.35}}, {13, {m, 0.0014}}, {19, {m, 0.0014}}, {20, {m / 2, 0.35}}, {21, {0, 0.5}},
         {22, {m / 2, 0.35}}, {23, {f, 0.0014}}, {30, {f, 0.0014}}, {31, {p, 0.0014}},  {50, {p, 0.0014}}};
