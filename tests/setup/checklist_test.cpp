@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -109,7 +109,7 @@ protected:
     plat::ScopedFakeSeams seams;
     std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     skmtest::RecordingPages fakes{*state};
-    std::deque<float> readings;     // what the front reads, in turn
+    std::vector<float> readings;    // what the front reads, in turn
     std::string frontError;         // when set, the front takes no reading
     int reads = 0;
     Checklist list{*state, fakes.pages, [this](float& r, std::string& error) {
@@ -120,7 +120,7 @@ protected:
                        }
                        if (!readings.empty()) {
                            r = readings.front();
-                           readings.pop_front();
+                           readings.erase(readings.begin());
                        }
                        return true;
                    }};
