@@ -50,11 +50,13 @@ const plat::DateTime kToday = centerDay(2024, 3, 15);
 TEST(CenterPageBoxes, EachBoxShowsItsValueInTheFixedFormat) {
     struct Case {
         const char* name;
-        std::function<void(CalibState&)> set;
-        std::function<std::string(const CenterBoxes&)> box;
-        std::string shown;
+        // Function pointers, not std::function: the lambdas capture nothing, and the table
+        // stays constant data instead of 62 instantiations built at run time.
+        void (*set)(CalibState&);
+        std::string (*box)(const CenterBoxes&);
+        const char* shown;
     };
-    const Case cases[] = {
+    static constexpr Case cases[] = {
         {"ID of one digit", [](CalibState& s) { s.CalCenterIDCode = 7; }, [](auto& b) { return b.centerID; }, "07"},
         {"load cell coefficient 0", [](CalibState& s) { s.ReferenceLoadCellCalibrationCoefficients(2) = 0; },
          [](auto& b) { return b.refLoadCellCalA[2]; }, "  0"},

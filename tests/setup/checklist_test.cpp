@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,16 +36,12 @@ TEST_P(ChecklistMetTable, MetOnlyWithExactlyTheCountTheProcedureNeeds) {
     EXPECT_EQ(step, c.met ? c.step : -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ProcedureAndCount, ChecklistMetTable,
-    testing::Values(MetCase{1, 4, true, 32}, MetCase{1, 3, false, 0}, MetCase{1, 5, false, 0},
-                    MetCase{3, 4, true, 32}, MetCase{4, 5, true, 42}, MetCase{4, 4, false, 0},
-                    MetCase{5, 8, true, 52}, MetCase{5, 7, false, 0}, MetCase{8, 4, true, 82},
-                    MetCase{9, 4, true, 92}, MetCase{9, 5, false, 0},
-                    // No list: never met, whatever is checked (procedure 2 included).
-                    MetCase{2, 8, false, 0}, MetCase{2, 4, false, 0}, MetCase{6, 4, false, 0},
-                    MetCase{7, 8, false, 0}, MetCase{0, 0, false, 0}, MetCase{10, 4, false, 0}),
-    skmtest::CaseName());
+constexpr MetCase kMetCases[] = {
+    {1, 4, true, 32}, {1, 3, false, 0}, {1, 5, false, 0}, {3, 4, true, 32}, {4, 5, true, 42}, {4, 4, false, 0},
+    {5, 8, true, 52}, {5, 7, false, 0}, {8, 4, true, 82}, {9, 4, true, 92}, {9, 5, false, 0},
+    // No list: never met, whatever is checked (procedure 2 included).
+    {2, 8, false, 0}, {2, 4, false, 0}, {6, 4, false, 0}, {7, 8, false, 0}, {0, 0, false, 0}, {10, 4, false, 0}};
+INSTANTIATE_TEST_SUITE_P(ProcedureAndCount, ChecklistMetTable, testing::ValuesIn(kMetCases), skmtest::CaseName());
 
 // ---- Judgements -------------------------------------------------------------------------
 
@@ -59,15 +55,14 @@ class UnbalancedZero : public testing::TestWithParam<ZeroCase> {};
 TEST_P(UnbalancedZero, FailsOnlyWhenBothTheDifferenceAndTheRatioAreTooLarge) {
     EXPECT_EQ(setup::UnbalancedZeroPasses(GetParam().stored, GetParam().reading), GetParam().passes);
 }
-INSTANTIATE_TEST_SUITE_P(Limits, UnbalancedZero,
-                         testing::Values(ZeroCase{2.0, 2.15f, false},   // d 0.15, q 7.5 %
-                                         ZeroCase{0.5, 0.58f, true},    // q 16 % but d 0.08
-                                         ZeroCase{4.0, 4.15f, true},    // d 0.15 but q 3.75 %
-                                         ZeroCase{2.0, 1.85f, false},   // below as well as above
-                                         ZeroCase{2.0, 2.0f, true},
-                                         ZeroCase{0.0, 0.09f, true},    // no stored zero: d alone
-                                         ZeroCase{0.0, 0.1f, false}, ZeroCase{0.0, -0.2f, false}),
-                         skmtest::CaseName());
+constexpr ZeroCase kZeroCases[] = {{2.0, 2.15f, false},   // d 0.15, q 7.5 %
+                                   {0.5, 0.58f, true},    // q 16 % but d 0.08
+                                   {4.0, 4.15f, true},    // d 0.15 but q 3.75 %
+                                   {2.0, 1.85f, false},   // below as well as above
+                                   {2.0, 2.0f, true},
+                                   {0.0, 0.09f, true},    // no stored zero: d alone
+                                   {0.0, 0.1f, false},    {0.0, -0.2f, false}};
+INSTANTIATE_TEST_SUITE_P(Limits, UnbalancedZero, testing::ValuesIn(kZeroCases), skmtest::CaseName());
 
 TEST(SignalConditionerJudgements, ZeroAfterAutoBalanceAndShuntPolarity) {
     EXPECT_FALSE(setup::AutoBalanceZeroPasses(0.01f));
@@ -95,13 +90,12 @@ TEST_P(ShuntSpan, WithinTenMillivoltsOrHalfAPercent) {
     const SpanCase c = GetParam();
     EXPECT_EQ(setup::ShuntSpanPasses(c.plus, c.minus, c.storedPlus, c.storedMinus), c.passes);
 }
-INSTANTIATE_TEST_SUITE_P(Limits, ShuntSpan,
-                         testing::Values(SpanCase{1.0045f, -1.0045f, 1.0, -1.0, true},    // 2.009: e 0.009
-                                         SpanCase{1.0075f, -1.0075f, 1.0, -1.0, false},   // 2.015: e 0.015
-                                         SpanCase{2.0075f, -2.0075f, 2.0, -2.0, true},    // 0.5 % of 4 is 0.02
-                                         SpanCase{2.0125f, -2.0125f, 2.0, -2.0, false},   // e 0.025
-                                         SpanCase{0.9925f, -0.9925f, 1.0, -1.0, false}),  // short as well
-                         skmtest::CaseName());
+constexpr SpanCase kSpanCases[] = {{1.0045f, -1.0045f, 1.0, -1.0, true},    // 2.009: e 0.009
+                                   {1.0075f, -1.0075f, 1.0, -1.0, false},   // 2.015: e 0.015
+                                   {2.0075f, -2.0075f, 2.0, -2.0, true},    // 0.5 % of 4 is 0.02
+                                   {2.0125f, -2.0125f, 2.0, -2.0, false},   // e 0.025
+                                   {0.9925f, -0.9925f, 1.0, -1.0, false}};  // short as well
+INSTANTIATE_TEST_SUITE_P(Limits, ShuntSpan, testing::ValuesIn(kSpanCases), skmtest::CaseName());
 
 TEST(SignalConditionerJudgements, TheLoadCellCalibrationIsOutOfDateAfter365Days) {
     EXPECT_FALSE(setup::LoadCellCalibrationOutOfDate({2004, 3, 5, 23, 0, 0}, {2005, 3, 5, 1, 0, 0}));  // 365 days
@@ -115,7 +109,7 @@ protected:
     plat::ScopedFakeSeams seams;
     std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     skmtest::RecordingPages fakes{*state};
-    std::deque<float> readings;     // what the front reads, in turn
+    std::vector<float> readings;    // what the front reads, in turn
     std::string frontError;         // when set, the front takes no reading
     int reads = 0;
     Checklist list{*state, fakes.pages, [this](float& r, std::string& error) {
@@ -126,7 +120,7 @@ protected:
                        }
                        if (!readings.empty()) {
                            r = readings.front();
-                           readings.pop_front();
+                           readings.erase(readings.begin());
                        }
                        return true;
                    }};
@@ -319,14 +313,13 @@ TEST_P(ChecklistKindChange, TheListShownIsResetForTheProcedureThatNowRuns) {
     EXPECT_EQ(state->CurrentProcStep, setup::ChecklistRuleFor(c.second)->step);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, ChecklistKindChange,
-    testing::Values(KindChangeCase{"LoadCellThenSensorsShownAtOnce", 5, 4, Road::PageShown},
-                    KindChangeCase{"LoadCellThenSensorsCountedFirst", 5, 4, Road::CountedFirst},
-                    KindChangeCase{"SensorsThenLoadCellShownAtOnce", 4, 5, Road::PageShown},
-                    KindChangeCase{"SensorsThenLoadCellCountedFirst", 4, 5, Road::CountedFirst},
-                    KindChangeCase{"FlipThenLoadCellShownAtOnce", 3, 5, Road::PageShown}),
-    [](const auto& info) { return std::string(info.param.name); });
+constexpr KindChangeCase kKindChanges[] = {{"LoadCellThenSensorsShownAtOnce", 5, 4, Road::PageShown},
+                                           {"LoadCellThenSensorsCountedFirst", 5, 4, Road::CountedFirst},
+                                           {"SensorsThenLoadCellShownAtOnce", 4, 5, Road::PageShown},
+                                           {"SensorsThenLoadCellCountedFirst", 4, 5, Road::CountedFirst},
+                                           {"FlipThenLoadCellShownAtOnce", 3, 5, Road::PageShown}};
+INSTANTIATE_TEST_SUITE_P(Roads, ChecklistKindChange, testing::ValuesIn(kKindChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Half a load cell list holds five ticks, the sensors' count: they never start a sensor trial.
 TEST_F(ChecklistRun, TheLoadCellsFirstFiveItemsNeverMeetTheSensorList) {
@@ -639,16 +632,14 @@ TEST_P(LoadCellStepTable, AFailedReadingStaysAndAPassedOneGoesOn) {
     EXPECT_DOUBLE_EQ(list.ExpectedReading, c.nextExpected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, LoadCellStepTable,
-    testing::Values(
-        LoadCellStepCase{2, 2.15f, "Unbalanced Zero (210)", 2.05f,
-                         "Briefly depress the Auto Balance switch to the RESET position, then ", 0.005},
-        LoadCellStepCase{3, 0.01f, "Excessive Load Cell Zero Offset (201)", 0.0099f,
-                         "Push and hold the CAL switch in the +B position, then press OK", 1.0},
-        LoadCellStepCase{4, 0.0f, "Polarity Issue (202)", 1.0f,
-                         "Push and hold the CAL switch in the -B position, then press OK", -1.0},
-        LoadCellStepCase{5, 0.0f, "Polarity Issue (202)", -1.0f, "", -1.0}));
+constexpr LoadCellStepCase kLoadCellSteps[] = {
+    {2, 2.15f, "Unbalanced Zero (210)", 2.05f, "Briefly depress the Auto Balance switch to the RESET position, then ",
+     0.005},
+    {3, 0.01f, "Excessive Load Cell Zero Offset (201)", 0.0099f,
+     "Push and hold the CAL switch in the +B position, then press OK", 1.0},
+    {4, 0.0f, "Polarity Issue (202)", 1.0f, "Push and hold the CAL switch in the -B position, then press OK", -1.0},
+    {5, 0.0f, "Polarity Issue (202)", -1.0f, "", -1.0}};
+INSTANTIATE_TEST_SUITE_P(Steps, LoadCellStepTable, testing::ValuesIn(kLoadCellSteps));
 
 // The CAL screens name the switch position the center configuration chose.
 TEST(SignalConditionerScreens, TheCalScreensNameTheSwitchPosition) {

@@ -166,13 +166,14 @@ TEST_P(FlipAccept, WritesBothFilesAndResumesTheProcedureAtItsStep) {
     EXPECT_TRUE(seams.box.asked.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Procedures, FlipAccept,
-    testing::Values(Resume{1, 11, {"header.SetProcedureName()", "frmSetup.ShowCalCenterFrame", "frmSetup.BringToFront"}},
-                    Resume{3, 39, {"frmResults.SelectAccelOption",
-                                   "frmMainMenu.BringToFront"}},
-                    Resume{8, 83, {"frmOrvane_AccelTrigger.BringToFront", "frmOrvane_AccelTrigger.LoadStart"}}),
-    [](const testing::TestParamInfo<Resume>& i) { return "Procedure" + std::to_string(i.param.procedure); });
+const Resume kResumes[] = {
+    {1, 11, {"header.SetProcedureName()", "frmSetup.ShowCalCenterFrame", "frmSetup.BringToFront"}},
+    {3, 39, {"frmResults.SelectAccelOption", "frmMainMenu.BringToFront"}},
+    {8, 83, {"frmOrvane_AccelTrigger.BringToFront", "frmOrvane_AccelTrigger.LoadStart"}}};
+INSTANTIATE_TEST_SUITE_P(Procedures, FlipAccept, testing::ValuesIn(kResumes),
+                         [](const testing::TestParamInfo<Resume>& i) {
+                             return "Procedure" + std::to_string(i.param.procedure);
+                         });
 
 TEST_F(FlipPage, AFileThatCannotBeWrittenIsNamedAndTheRestGoesOn) {
     run();

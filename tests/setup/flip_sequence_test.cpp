@@ -327,38 +327,37 @@ struct LampCase {
 void PrintTo(const LampCase& c, std::ostream* os) { *os << c.expected.text; }
 class Lamps : public testing::TestWithParam<LampCase> {};
 TEST_P(Lamps, TextAndColourAtTheLimits) { EXPECT_EQ(GetParam().lamp, GetParam().expected); }
-INSTANTIATE_TEST_SUITE_P(
-    Limits, Lamps,
-    testing::Values(LampCase{setup::SlopeLamp(1.0025, 1.0), {"0.25%", calibdata::pages::ColourLightCyan}},
-                    LampCase{setup::SlopeLamp(1.01, 1.0), {"1.00%", calibdata::pages::ColourLightYellow}},
-                    LampCase{setup::SlopeLamp(1.0101, 1.0), {"1.01%", calibdata::pages::ColourLightOrange}},
-                    LampCase{setup::SlopeLamp(0.9975, 1.0), {"-0.25%", calibdata::pages::ColourLightCyan}},
-                    // A change or difference that rounds to zero shows without a sign.
-                    LampCase{setup::SlopeLamp(0.99996, 1.0), {"0.00%", calibdata::pages::ColourLightCyan}},
-                    LampCase{setup::OffsetLamp(-0.00004), {"0.0000", calibdata::pages::ColourLightCyan}},
-                    LampCase{setup::OffsetLamp(0.01), {"0.0100", calibdata::pages::ColourLightCyan}},
-                    LampCase{setup::OffsetLamp(-0.02), {"-0.0200", calibdata::pages::ColourLightYellow}},
-                    LampCase{setup::OffsetLamp(0.0201), {"0.0201", calibdata::pages::ColourLightOrange}},
-                    LampCase{setup::TemperatureLamp(-15), {"OK", calibdata::pages::ColourLightCyan}},
-                    LampCase{setup::TemperatureLamp(-15.1),
-                             {"Too cold (less than -15\xB0"
-                              "C)",
-                              calibdata::pages::ColourLightOrange}},
-                    LampCase{setup::TemperatureLamp(54.9), {"OK", calibdata::pages::ColourLightCyan}},
-                    LampCase{setup::TemperatureLamp(55),
-                             {"Too hot (more than 55\xB0"
-                              "C)",
-                              calibdata::pages::ColourLightOrange}},
-                    LampCase{setup::TimeLamp(8.9), {"OK", calibdata::pages::ColourLightCyan}},
-                    LampCase{setup::TimeLamp(9.0), {"Too long", calibdata::pages::ColourLightOrange}}),
-    skmtest::CaseName());
+const LampCase kLampCases[] = {
+    LampCase{setup::SlopeLamp(1.0025, 1.0), {"0.25%", calibdata::pages::ColourLightCyan}},
+    LampCase{setup::SlopeLamp(1.01, 1.0), {"1.00%", calibdata::pages::ColourLightYellow}},
+    LampCase{setup::SlopeLamp(1.0101, 1.0), {"1.01%", calibdata::pages::ColourLightOrange}},
+    LampCase{setup::SlopeLamp(0.9975, 1.0), {"-0.25%", calibdata::pages::ColourLightCyan}},
+    // A change or difference that rounds to zero shows without a sign.
+    LampCase{setup::SlopeLamp(0.99996, 1.0), {"0.00%", calibdata::pages::ColourLightCyan}},
+    LampCase{setup::OffsetLamp(-0.00004), {"0.0000", calibdata::pages::ColourLightCyan}},
+    LampCase{setup::OffsetLamp(0.01), {"0.0100", calibdata::pages::ColourLightCyan}},
+    LampCase{setup::OffsetLamp(-0.02), {"-0.0200", calibdata::pages::ColourLightYellow}},
+    LampCase{setup::OffsetLamp(0.0201), {"0.0201", calibdata::pages::ColourLightOrange}},
+    LampCase{setup::TemperatureLamp(-15), {"OK", calibdata::pages::ColourLightCyan}},
+    LampCase{setup::TemperatureLamp(-15.1),
+             {"Too cold (less than -15\xB0"
+              "C)",
+              calibdata::pages::ColourLightOrange}},
+    LampCase{setup::TemperatureLamp(54.9), {"OK", calibdata::pages::ColourLightCyan}},
+    LampCase{setup::TemperatureLamp(55),
+             {"Too hot (more than 55\xB0"
+              "C)",
+              calibdata::pages::ColourLightOrange}},
+    LampCase{setup::TimeLamp(8.9), {"OK", calibdata::pages::ColourLightCyan}},
+    LampCase{setup::TimeLamp(9.0), {"Too long", calibdata::pages::ColourLightOrange}}};
+INSTANTIATE_TEST_SUITE_P(Limits, Lamps, testing::ValuesIn(kLampCases), skmtest::CaseName());
 
 struct SaveCase {
     bool english;
-    std::string unitBefore;
+    const char* unitBefore;
     float read;  // degrees Celsius
     double stored;
-    std::string unitAfter;
+    const char* unitAfter;
 };
 void PrintTo(const SaveCase& c, std::ostream* os) {
     *os << (c.english ? "English" : "metric") << " units, " << c.unitBefore << " before";
@@ -384,16 +383,15 @@ TEST_P(SaveFlipData, StoresTheReadingsAndTheTemperatureInTheUnitsOfTheCalibratio
     EXPECT_NEAR(state->AccelDailyCalibrationPlus1GFlipVoltage, 2.52, 1e-6);
     EXPECT_NEAR(state->AccelNewSlopeFactor, 2.5, 1e-6);
 }
-INSTANTIATE_TEST_SUITE_P(Units, SaveFlipData,
-                         testing::Values(SaveCase{true, "Celsius", 25.04f, 77.1, "Fahrenheit"},
-                                         SaveCase{true, "Fahrenheit", 25.0f, 77.0, "Fahrenheit"},
-                                         SaveCase{false, "Fahrenheit", 25.0f, 25.0, "Celsius"},
-                                         SaveCase{false, "Celsius", 21.26f, 21.3, "Celsius"}),
-                         skmtest::CaseName());
+constexpr SaveCase kSaveCases[] = {{true, "Celsius", 25.04f, 77.1, "Fahrenheit"},
+                                   {true, "Fahrenheit", 25.0f, 77.0, "Fahrenheit"},
+                                   {false, "Fahrenheit", 25.0f, 25.0, "Celsius"},
+                                   {false, "Celsius", 21.26f, 21.3, "Celsius"}};
+INSTANTIATE_TEST_SUITE_P(Units, SaveFlipData, testing::ValuesIn(kSaveCases), skmtest::CaseName());
 
 TEST(FlipSimulatorFeed, TheStoredVoltagesQuietAndTheTransitionsNoisy) {
     const double p = 2.5, m = -2.4, f = 2.45;
-    const std::vector<std::pair<int, setup::SimulatorFeed>> table = {
+    const std::pair<int, setup::SimulatorFeed> table[] = {
         {1, {p, 0.002}},     {2, {p, 0.0014}},  {9, {p, 0.0014}},  {10, {p / 2, 0.35}}, {11, {0, 0.5}},
         {12, {m / 2, 0.35}}, {13, {m, 0.0014}}, {19, {m, 0.0014}}, {20, {m / 2, 0.35}}, {21, {0, 0.5}},
         {22, {m / 2, 0.35}}, {23, {f, 0.0014}}, {30, {f, 0.0014}}, {31, {p, 0.0014}},  {50, {p, 0.0014}}};

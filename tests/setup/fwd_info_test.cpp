@@ -41,7 +41,7 @@ CheckInput sevenSensors() {
 TEST(FWDPageCheck, VerdictsOverSerialsGainsLoadCellAndUnitFolder) {
     struct Case {
         const char* name;
-        std::function<void(CheckInput&)> change;
+        void (*change)(CheckInput&);
         bool complete;
         std::vector<calibdata::pages::Colour> serialColours;
         std::vector<calibdata::pages::Colour> gainColours;

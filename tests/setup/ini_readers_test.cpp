@@ -138,7 +138,7 @@ std::string centerValues() {
 
 struct Reader {
     const char* name;
-    std::function<View(const std::string& text, const fs::path& file)> read;
+    View (*read)(const std::string& text, const fs::path& file, const fs::path& programFolder);
 };
 
 View fromPDDX(const calibdata::PDDXFile& f) {
@@ -156,60 +156,60 @@ View fromIni(const plat::IniFile& ini) {
             ini.get(kCenter, "CalibrationCenterOperator")};
 }
 
-std::vector<Reader> readers(const fs::path& programFolder) {
-    return {
-        {"the INI service", [](const std::string& text, const fs::path&) { return fromIni(plat::IniFile::parse(text)); }},
-        {"the INI service from the file", [](const std::string&, const fs::path& file) { return fromIni(plat::IniFile::load(file)); }},
-        {"the classic profile service",
-         [](const std::string&, const fs::path& file) {
-             auto get = [&](const char* section, const char* key) {
-                 return plat::GetPrivateProfileString(section, key, "", 255, file);
-             };
-             return View{get(kHeader, "PDDXVersionNumber"), get(kCenter, "CalibrationCenter"),
-                         get(kCenter, "CalibrationCenterOperator")};
-         }},
-        {"the PDDX reader",
-         [](const std::string& text, const fs::path&) {
-             calibdata::PDDXFile f;
-             calibdata::CalibState s;
-             calibdata::ReadPDDXText(text, "f.ddx", f, false, s);
-             return fromPDDX(f);
-         }},
-        {"the PDDX reader from the file",
-         [](const std::string&, const fs::path& file) {
-             calibdata::PDDXFile f;
-             calibdata::CalibState s;
-             calibdata::ReadPDDXFile(file.string(), f, false, s);
-             return fromPDDX(f);
-         }},
-        {"the converter's PDDX reader",
-         [](const std::string& text, const fs::path&) {
-             calibdata::PDDXFile f;
-             velkorn::ConverterRunState state;
-             velkorn::PDDXFileReader().ReadText(text, "f.ddx", f, state);
-             return fromPDDX(f);
-         }},
-        {"the converter's PDDX reader from the file",
-         [](const std::string&, const fs::path& file) {
-             calibdata::PDDXFile f;
-             velkorn::ConverterRunState state;
-             velkorn::PDDXFileReader().Read(file.string(), f, state);
-             return fromPDDX(f);
-         }},
-        // A center configuration gives every number, date and unit of the center: the shape is
-        // followed by a section of them, as the program writes them.
-        {kCenterReading,
-         [programFolder](const std::string& text, const fs::path& file) {
-             const fs::path whole = file.parent_path() / "whole center.ini";
-             plat::writeFileAtomic(whole, text + centerValues());
-             auto s = std::make_unique<calibdata::CalibState>();
-             s->ProgramFolder = programFolder;
-             calibdata::PDDXFile center;
-             setup::ReadCenterConfigFile(*s, center, whole.string(), plat::DateTime{2005, 3, 5, 14, 30, 0});
-             return View{s->PDDXVersionNumber, s->CalibrationCenter, s->CalibrationCenterOperator};
-         }},
-    };
-}
+constexpr Reader kReaders[] = {
+    {"the INI service",
+     [](const std::string& text, const fs::path&, const fs::path&) { return fromIni(plat::IniFile::parse(text)); }},
+    {"the INI service from the file",
+     [](const std::string&, const fs::path& file, const fs::path&) { return fromIni(plat::IniFile::load(file)); }},
+    {"the classic profile service",
+     [](const std::string&, const fs::path& file, const fs::path&) {
+         auto get = [&](const char* section, const char* key) {
+             return plat::GetPrivateProfileString(section, key, "", 255, file);
+         };
+         return View{get(kHeader, "PDDXVersionNumber"), get(kCenter, "CalibrationCenter"),
+                     get(kCenter, "CalibrationCenterOperator")};
+     }},
+    {"the PDDX reader",
+     [](const std::string& text, const fs::path&, const fs::path&) {
+         calibdata::PDDXFile f;
+         calibdata::CalibState s;
+         calibdata::ReadPDDXText(text, "f.ddx", f, false, s);
+         return fromPDDX(f);
+     }},
+    {"the PDDX reader from the file",
+     [](const std::string&, const fs::path& file, const fs::path&) {
+         calibdata::PDDXFile f;
+         calibdata::CalibState s;
+         calibdata::ReadPDDXFile(file.string(), f, false, s);
+         return fromPDDX(f);
+     }},
+    {"the converter's PDDX reader",
+     [](const std::string& text, const fs::path&, const fs::path&) {
+         calibdata::PDDXFile f;
+         velkorn::ConverterRunState state;
+         velkorn::PDDXFileReader().ReadText(text, "f.ddx", f, state);
+         return fromPDDX(f);
+     }},
+    {"the converter's PDDX reader from the file",
+     [](const std::string&, const fs::path& file, const fs::path&) {
+         calibdata::PDDXFile f;
+         velkorn::ConverterRunState state;
+         velkorn::PDDXFileReader().Read(file.string(), f, state);
+         return fromPDDX(f);
+     }},
+    // A center configuration gives every number, date and unit of the center: the shape is
+    // followed by a section of them, as the program writes them.
+    {kCenterReading,
+     [](const std::string& text, const fs::path& file, const fs::path& programFolder) {
+         const fs::path whole = file.parent_path() / "whole center.ini";
+         plat::writeFileAtomic(whole, text + centerValues());
+         auto s = std::make_unique<calibdata::CalibState>();
+         s->ProgramFolder = programFolder;
+         calibdata::PDDXFile center;
+         setup::ReadCenterConfigFile(*s, center, whole.string(), plat::DateTime{2005, 3, 5, 14, 30, 0});
+         return View{s->PDDXVersionNumber, s->CalibrationCenter, s->CalibrationCenterOperator};
+     }},
+};
 
 // The lines joined by `end`, the mark before them or not.
 std::string textOf(const std::vector<std::string>& lines, const std::string& end, bool mark) {
@@ -231,11 +231,11 @@ TEST_P(IniReaders, ReadTheFileAlike) {
             SCOPED_TRACE(std::string(mark ? "with a byte-order mark, " : "") +
                          (end == "\r\n" ? "CR LF" : end == "\n" ? "LF" : "CR"));
             plat::writeFileAtomic(file, text);
-            for (const Reader& r : readers(dir.path())) {
+            for (const Reader& r : kReaders) {
                 const std::string refusedBy = c.centerRefuses ? c.centerRefuses : c.twice ? c.twice->key : "";
                 if (!refusedBy.empty() && std::string_view(r.name) == kCenterReading) {
                     try {
-                        r.read(text, file);
+                        r.read(text, file, dir.path());
                         ADD_FAILURE() << r.name << " took the shape";
                     } catch (const setup::CenterConfigError& e) {
                         EXPECT_EQ(e.key(), refusedBy);
@@ -246,7 +246,7 @@ TEST_P(IniReaders, ReadTheFileAlike) {
                 // reader of the program does, naming the key.
                 if (c.twice && std::string_view(r.name).starts_with("the PDDX reader")) {
                     try {
-                        r.read(text, file);
+                        r.read(text, file, dir.path());
                         ADD_FAILURE() << r.name << " took the shape";
                     } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
                         EXPECT_EQ(e.twice().key, c.twice->key) << r.name;
@@ -257,7 +257,7 @@ TEST_P(IniReaders, ReadTheFileAlike) {
                 // The converter refuses it too, naming both lines.
                 if (c.twice && std::string_view(r.name).starts_with("the converter's PDDX reader")) {
                     try {
-                        r.read(text, file);
+                        r.read(text, file, dir.path());
                         ADD_FAILURE() << r.name << " took the shape";
                     } catch (const velkorn::ConversionError& e) {
                         const Twice& t = *c.twice;
@@ -269,7 +269,7 @@ TEST_P(IniReaders, ReadTheFileAlike) {
                     }
                     continue;
                 }
-                EXPECT_EQ(r.read(text, file), c.view) << r.name;
+                EXPECT_EQ(r.read(text, file, dir.path()), c.view) << r.name;
             }
             const auto twice = plat::FindKeyGivenTwice(text);
             ASSERT_EQ(twice.has_value(), c.twice.has_value()) << "the check of a save";
