@@ -719,7 +719,7 @@ TEST_F(FWDDataTest, OneBoundWhateverTheCalibrationsUnit) {
         const char* unit;
         int item;  // 1 the load (a load cell trial), 2 sensor 1's deflection (a sensor trial)
         const char* value;
-        std::string bound;  // "" taken, else the bound the refusal says
+        const char* bound;  // "" taken, else the bound the refusal says
     };
     const Case cases[] = {
         {"LoadUnits", "kilo-Newton", 1, "4448.2", ""},
@@ -752,7 +752,7 @@ TEST_F(FWDDataTest, OneBoundWhateverTheCalibrationsUnit) {
             } catch (const calibdata::UnmeasuredDropValue& e) {
                 refusal = e.what();
             }
-            if (c.bound.empty()) {
+            if (*c.bound == '\0') {
                 EXPECT_EQ(refusal, "");
             } else {
                 EXPECT_NE(refusal.find(std::string(" as ") + c.value + " " + c.unit +
