@@ -204,7 +204,7 @@ TEST_F(FWDDataPageTest, AfterADropReviewNothingIsCountedOrSaved) {
 TEST_F(FWDDataPageTest, ATrialBeyondTheRecordsIsRefused) {
     struct Case {
         const char* name;
-        std::function<void(calibdata::CalibState&)> set;
+        void (*set)(calibdata::CalibState&);
         const char* message;
     };
     const Case cases[] = {
@@ -378,33 +378,34 @@ TEST_F(FWDDataPageTest, ADropCountMismatchLeavesOnlyReject) {
 // and tables, Next and the buttons' colours exactly as before; the refusal is one message
 // naming the file chosen; Next plots the good file, and Up and Down step through its fit.
 TEST_F(FWDDataPageTest, ARefusedFileLeavesTheEarlierFileShown) {
+    using Self = std::remove_reference_t<decltype(*this)>;
     struct Case {
         const char* what;
         std::int32_t procedure;
-        std::function<void()> spoil;
-        std::string message;  // its start; {bad} stands for the chosen file
+        void (*spoil)(Self&);
+        const char* message;  // its start; {bad} stands for the chosen file
     };
-    const std::vector<Case> cases{
-        {"drop count mismatch", calibdata::ProcedureCode::SensorReference, [this] { converted.drops.pop_back(); },
+    const Case cases[] = {
+        {"drop count mismatch", calibdata::ProcedureCode::SensorReference, [](Self& t) { t.converted.drops.pop_back(); },
          "The number of drops (3) does not match the number of data points (2) in input file {bad}."},
         {"no drops", calibdata::ProcedureCode::SensorReference,
-         [this] {
-             converted.locations = "0";
-             converted.testLocation = false;
+         [](Self& t) {
+             t.converted.locations = "0";
+             t.converted.testLocation = false;
          },
          "The FWD data file {bad} did not contain any drop data.\r\nPlease check the data file and try Browse again."},
         {"value not a number", calibdata::ProcedureCode::SensorReference,
-         [this] { converted.drops[1] = "1, 20, abc, 40"; }, "The FWD data file {bad} cannot be used: "},
+         [](Self& t) { t.converted.drops[1] = "1, 20, abc, 40"; }, "The FWD data file {bad} cannot be used: "},
         {"failed conversion", calibdata::ProcedureCode::SensorReference,
-         [this] {
-             seams.process.onRun = nullptr;
-             seams.process.result = {true, 1, "", false, "line 7: not an F25 record\n"};
+         [](Self& t) {
+             t.seams.process.onRun = nullptr;
+             t.seams.process.result = {true, 1, "", false, "line 7: not an F25 record\n"};
          },
          "The FWD file {bad} could not be converted:"},
-        {"load cell, drop count mismatch", calibdata::ProcedureCode::LoadCell, [this] { converted.drops.pop_back(); },
+        {"load cell, drop count mismatch", calibdata::ProcedureCode::LoadCell, [](Self& t) { t.converted.drops.pop_back(); },
          "The number of drops (3) does not match the number of data points (2) in input file {bad}."},
         {"load cell, a load beyond any FWD's", calibdata::ProcedureCode::LoadCell,
-         [this] { converted.drops[1] = "1000001, 20, 10, 40"; }, "The FWD file {bad} gives the load of drop 2 as"},
+         [](Self& t) { t.converted.drops[1] = "1000001, 20, 10, 40"; }, "The FWD file {bad} gives the load of drop 2 as"},
     };
     const FileSpec good = converted;
     const auto onRun = seams.process.onRun;
@@ -426,7 +427,7 @@ TEST_F(FWDDataPageTest, ARefusedFileLeavesTheEarlierFileShown) {
         const calibdata::CalibState stateBefore = *state;
         seams.box.asked.clear();
         fakes.log.clear();
-        c.spoil();
+        c.spoil(*this);
         browse(bad);
         for (const std::string& call : fakes.log)  // the plot page keeps the good file's name
             EXPECT_EQ(call.find("SetFileNameText"), std::string::npos) << call;
@@ -542,19 +543,20 @@ TEST_F(FWDDataPageTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
 // neither its copy nor a converted file in the interim folder (so none reaches the
 // calibration's archive), and the one message names the file the operator chose.
 TEST_F(FWDDataPageTest, ARefusedFileLeavesNoCopyAndNamesTheChosenFile) {
+    using Self = std::remove_reference_t<decltype(*this)>;
     struct Case {
         const char* name;
-        std::function<void()> spoil;
+        void (*spoil)(Self&);
         const char* before;  // the message up to the chosen file's path
         const char* after;   // its start after the path
     };
     const Case cases[] = {
         {"refused by the converter",
-         [this] {
-             seams.process.result = {true, 1, "", false, "Reference1_comma.F25: line 4: a record with a decimal comma\n"};
+         [](Self& t) {
+             t.seams.process.result = {true, 1, "", false, "Reference1_comma.F25: line 4: a record with a decimal comma\n"};
          },
          "The FWD file ", " could not be converted:\r\nReference1_comma.F25: line 4: a record with a decimal comma"},
-        {"an unknown unit", [this] { converted.units = {{"DeflectionUnits", "furlong"}, {"LoadUnits", "furlong"}}; },
+        {"an unknown unit", [](Self& t) { t.converted.units = {{"DeflectionUnits", "furlong"}, {"LoadUnits", "furlong"}}; },
          "The FWD data file ", " cannot be used: it gives its "},
     };
     const fs::path chosen = fwdFolder.path() / "Reference1_comma.F25";
@@ -569,7 +571,7 @@ TEST_F(FWDDataPageTest, ARefusedFileLeavesNoCopyAndNamesTheChosenFile) {
             state->FlagUnacceptedTrial = false;
             converted = good;
             seams.process.result = {true, 0, "", false, ""};
-            c.spoil();
+            c.spoil(*this);
             seams.box.asked.clear();
             page->Start();
             browse(chosen.string());

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -215,23 +216,18 @@ TEST_F(FWDDataTest, AFileThatCannotBeUsedChangesNothing) {
     };
     FileSpec base;
     base.drops = {"1, 1, 1", "1, 2, 2", "1, 3, 3"};
-    std::vector<Case> cases;
-    {
-        FileSpec f = base;
-        f.drops[1] = "1, x2, 2";
-        cases.push_back({"text for a number", f, "sensor 1 in DropData_2 is not a number: \" x2\""});
-    }
-    {
-        FileSpec f = base;
-        f.dropCount = "3";
-        f.drops.pop_back();  // counted but not there
-        cases.push_back({"missing drop", f, "DropData_3"});
-    }
-    {
-        FileSpec f = base;
-        f.gains = "1.01, abc";
-        cases.push_back({"gain", f, "gain 2 of SensorCalibrationCenterGain is not a number"});
-    }
+    FileSpec textForNumber = base;
+    textForNumber.drops[1] = "1, x2, 2";
+    FileSpec missingDrop = base;
+    missingDrop.dropCount = "3";
+    missingDrop.drops.pop_back();  // counted but not there
+    FileSpec gain = base;
+    gain.gains = "1.01, abc";
+    const Case cases[] = {
+        {"text for a number", textForNumber, "sensor 1 in DropData_2 is not a number: \" x2\""},
+        {"missing drop", missingDrop, "DropData_3"},
+        {"gain", gain, "gain 2 of SensorCalibrationCenterGain is not a number"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         state->SensorData(0).RefTrial(0).DropData(0) = 42;
@@ -594,10 +590,10 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
         const char* name;
         std::int32_t procedure;
         bool english;
-        std::map<std::string, std::string> units;
-        std::string radius;
-        std::string gains;
-        std::vector<std::string> drops;
+        const std::map<std::string, std::string>* units;
+        const char* radius;
+        const char* gains;
+        const char* drops[3];
         std::string message;  // the whole message; empty: read
     };
     const std::map<std::string, std::string> mils{{"DeflectionUnits", "mils"}, {"LoadUnits", "pound-force"}};
@@ -607,78 +603,80 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
     // A PDDX file chosen: the radius is named by its own key.
     const std::string radius =
         "The FWD file /i/T1cvt.ddx gives the plate's radius (LoadPlateRadius in [Device Configuration]) as ";
-    const std::string gains = "1.01, 0.99";
+    const std::map<std::string, std::string> furlong{{"DeflectionUnits", "mils"}, {"LoadUnits", "furlong"}};
+    const char* const gains = "1.01, 0.99";
     const std::string huge = "9" + std::string(99, '0') + ".0";  // 9e99 written out
+    const std::string hugeLoad = huge + ", 15, 25";
     const Case cases[] = {
-        {"deflection 1e308", sensors, true, mils, "5.9", gains, {"4400, 10, 20", "4450, 1e308, 25", "4500, 30, 40"},
+        {"deflection 1e308", sensors, true, &mils, "5.9", gains, {"4400, 10, 20", "4450, 1e308, 25", "4500, 30, 40"},
          noMeasurement + "sensor 1 deflection of drop 2 as 1e308 mils, which is no measurement: an FWD measures at "
                          "most 10,000 mils." + tail},
-        {"deflection 1e308 mils in microns is infinite", sensors, false, mils, "5.9", gains,
+        {"deflection 1e308 mils in microns is infinite", sensors, false, &mils, "5.9", gains,
          {"4400, 10, 20", "4450, 15, 25", "4500, 30, 1E+308"},
          noMeasurement + "sensor 2 deflection of drop 3 as 1E+308 mils, which is no measurement: an FWD measures at "
                          "most 10,000 mils." + tail},
-        {"deflection beyond the bound", sensors, true, mils, "5.9", gains,
+        {"deflection beyond the bound", sensors, true, &mils, "5.9", gains,
          {"4400, -10000.01, 20", "4450, 15, 25", "4500, 30, 40"},
          noMeasurement + "sensor 1 deflection of drop 1 as -10000.01 mils, which is no measurement: an FWD measures "
                          "at most 10,000 mils." + tail},
-        {"deflection at the bound", sensors, true, mils, "5.9", gains, {"4400, 10000, 20", "4450, 15, 25", "4500, 30, 40"},
+        {"deflection at the bound", sensors, true, &mils, "5.9", gains, {"4400, 10000, 20", "4450, 15, 25", "4500, 30, 40"},
          ""},
-        {"deflection inf", sensors, true, mils, "5.9", gains, {"4400, 10, 20", "4450, inf, 25", "4500, 30, 40"},
+        {"deflection inf", sensors, true, &mils, "5.9", gains, {"4400, 10, 20", "4450, inf, 25", "4500, 30, 40"},
          unusable + "the deflection of sensor 1 in DropData_2 is not a number: \" inf\""},
-        {"deflection nan", sensors, true, mils, "5.9", gains, {"4400, 10, 20", "4450, 15, nan", "4500, 30, 40"},
+        {"deflection nan", sensors, true, &mils, "5.9", gains, {"4400, 10, 20", "4450, 15, nan", "4500, 30, 40"},
          unusable + "the deflection of sensor 2 in DropData_2 is not a number: \" nan\""},
-        {"sensor 2 read nothing", sensors, true, mils, "5.9", gains, {"4400, 10, 0", "4450, 15, 0.00", "4500, 30, -0"},
+        {"sensor 2 read nothing", sensors, true, &mils, "5.9", gains, {"4400, 10, 0", "4450, 15, 0.00", "4500, 30, -0"},
          noMeasurement + "sensor 2 deflection as 0 in every drop: no gain can be fitted to a sensor that read "
                          "nothing." + tail},
-        {"sensor 1 reads 0 at two decimals", sensors, true, mils, "5.9", gains,
+        {"sensor 1 reads 0 at two decimals", sensors, true, &mils, "5.9", gains,
          {"4400, 0.001, 20", "4450, 0.004, 25", "4500, -0.002, 40"},
          noMeasurement + "sensor 1 deflection as 0 in every drop: no gain can be fitted to a sensor that read "
                          "nothing." + tail},
-        {"sensor 2 without a gain", sensors, true, mils, "5.9", "1.01, ", {"4400, 10, 20", "4450, 15, 25", "4500, 30, 40"},
+        {"sensor 2 without a gain", sensors, true, &mils, "5.9", "1.01, ", {"4400, 10, 20", "4450, 15, 25", "4500, 30, 40"},
          unusable + "sensor 2 has no initial gain: the setup gives none and gain 2 of SensorCalibrationCenterGain is "
                     "empty or 0, so no gain can be fitted"},
-        {"sensor 1 with a gain of 0", sensors, true, mils, "5.9", "0, 1", {"4400, 10, 20", "4450, 15, 25", "4500, 30, 40"},
+        {"sensor 1 with a gain of 0", sensors, true, &mils, "5.9", "0, 1", {"4400, 10, 20", "4450, 15, 25", "4500, 30, 40"},
          unusable + "sensor 1 has no initial gain: the setup gives none and gain 1 of SensorCalibrationCenterGain is "
                     "empty or 0, so no gain can be fitted"},
-        {"load 1e308", loadCell, true, mils, "5.9", gains, {"4400, 10, 20", "1e308, 15, 25", "4500, 30, 40"},
+        {"load 1e308", loadCell, true, &mils, "5.9", gains, {"4400, 10, 20", "1e308, 15, 25", "4500, 30, 40"},
          noMeasurement + "load of drop 2 as 1e308 pound-force, which is no measurement: an FWD measures at most "
                          "1,000,000 pound-force." + tail},
-        {"load 1e308 psi is infinite", loadCell, true, psi, "5.9", gains, {"1e308, 10, 20", "80, 15, 25", "80, 30, 40"},
+        {"load 1e308 psi is infinite", loadCell, true, &psi, "5.9", gains, {"1e308, 10, 20", "80, 15, 25", "80, 30, 40"},
          noMeasurement + "load of drop 1 as 1e308 pound-force per square inch, which is no measurement: an FWD "
                          "measures at most 9,144.2 pound-force per square inch on a plate of radius 5.9 inch." + tail},
-        {"load 1e308 in kilonewtons", loadCell, false, mils, "5.9", gains, {"40, 10, 20", "40, 15, 25", "1e308, 30, 40"},
+        {"load 1e308 in kilonewtons", loadCell, false, &mils, "5.9", gains, {"40, 10, 20", "40, 15, 25", "1e308, 30, 40"},
          noMeasurement + "load of drop 3 as 1e308 pound-force, which is no measurement: an FWD measures at most "
                          "1,000,000 pound-force." + tail},
-        {"load nan", loadCell, true, mils, "5.9", gains, {"nan, 10, 20", "4450, 15, 25", "4500, 30, 40"},
+        {"load nan", loadCell, true, &mils, "5.9", gains, {"nan, 10, 20", "4450, 15, 25", "4500, 30, 40"},
          unusable + "the load in DropData_1 is not a number: \"nan\""},
-        {"load inf", loadCell, true, mils, "5.9", gains, {"4400, 10, 20", "-inf, 15, 25", "4500, 30, 40"},
+        {"load inf", loadCell, true, &mils, "5.9", gains, {"4400, 10, 20", "-inf, 15, 25", "4500, 30, 40"},
          unusable + "the load in DropData_2 is not a number: \"-inf\""},
-        {"radius 0", loadCell, true, psi, "0", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+        {"radius 0", loadCell, true, &psi, "0", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
          radius + "0 inch, not a positive number, so no load can be had from its stresses." + tail},
-        {"radius negative", loadCell, true, psi, "-5.9", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+        {"radius negative", loadCell, true, &psi, "-5.9", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
          radius + "-5.9 inch, not a positive number, so no load can be had from its stresses." + tail},
-        {"radius no number", loadCell, true, psi, "5.9x", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+        {"radius no number", loadCell, true, &psi, "5.9x", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
          radius + "\"5.9x\", which is not a number." + tail},
-        {"radius 1e300", loadCell, true, psi, "1e300", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+        {"radius 1e300", loadCell, true, &psi, "1e300", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
          radius + "1e300 inch, larger than any load plate (at most 1 meter)." + tail},
-        {"the load cell read nothing", loadCell, true, mils, "5.9", gains, {"0, 10, 20", "0, 15, 25", "0.0, 30, 40"},
+        {"the load cell read nothing", loadCell, true, &mils, "5.9", gains, {"0, 10, 20", "0, 15, 25", "0.0, 30, 40"},
          noMeasurement + "load as 0 in every drop: no gain can be fitted to a load cell that read nothing." + tail},
-        {"load at the bound", loadCell, true, mils, "5.9", gains, {"1000000, 10, 20", "-1000000, 15, 25", "0, 30, 40"},
+        {"load at the bound", loadCell, true, &mils, "5.9", gains, {"1000000, 10, 20", "-1000000, 15, 25", "0, 30, 40"},
          ""},
         // A sensor trial's file gives loads and a plate too: they are held to the same bounds.
-        {"a sensor trial's load written out in full", sensors, true, psi, "5.9", gains,
-         {"80, 10, 20", huge + ", 15, 25", "80, 30, 40"},
+        {"a sensor trial's load written out in full", sensors, true, &psi, "5.9", gains,
+         {"80, 10, 20", hugeLoad.c_str(), "80, 30, 40"},
          noMeasurement + "load of drop 2 as " + huge + " pound-force per square inch, which is no measurement: an "
                          "FWD measures at most 9,144.2 pound-force per square inch on a plate of radius 5.9 inch." +
              tail},
-        {"a sensor trial's plate radius of 0", sensors, true, psi, "0", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+        {"a sensor trial's plate radius of 0", sensors, true, &psi, "0", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
          radius + "0 inch, not a positive number, so no load can be had from its stresses." + tail},
-        {"a sensor trial's load unit unknown", sensors, true, {{"DeflectionUnits", "mils"}, {"LoadUnits", "furlong"}},
+        {"a sensor trial's load unit unknown", sensors, true, &furlong,
          "5.9", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
          unusable + "it gives its loads in \"furlong\" (LoadUnits in [Units]), a unit the program cannot read loads "
                     "in; it reads pound-force, kilonewtons, kips, kilogram-force, psi and kilopascals (with the "
                     "plate's radius)"},
-        {"a sensor trial's stress at the plate's bound", sensors, true, psi, "5.9", gains,
+        {"a sensor trial's stress at the plate's bound", sensors, true, &psi, "5.9", gains,
          {"9144.2, 10, 20", "-9144.2, 15, 25", "80, 30, 40"}, ""},
     };
     for (const Case& c : cases) {
@@ -693,10 +691,10 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
             state->SensorData(k).InitialGain = 0;
         }
         FileSpec f;
-        f.units = c.units;
+        f.units = *c.units;
         f.radius = c.radius;
         f.gains = c.gains;
-        f.drops = c.drops;
+        f.drops.assign(std::begin(c.drops), std::end(c.drops));
         seams.box.asked.clear();
         const calibdata::CalibState before = *state;
         std::string refusal;
@@ -722,7 +720,7 @@ TEST_F(FWDDataTest, OneBoundWhateverTheCalibrationsUnit) {
         const char* unit;
         int item;  // 1 the load (a load cell trial), 2 sensor 1's deflection (a sensor trial)
         const char* value;
-        std::string bound;  // "" taken, else the bound the refusal says
+        const char* bound;  // "" taken, else the bound the refusal says
     };
     const Case cases[] = {
         {"LoadUnits", "kilo-Newton", 1, "4448.2", ""},
@@ -755,7 +753,7 @@ TEST_F(FWDDataTest, OneBoundWhateverTheCalibrationsUnit) {
             } catch (const calibdata::UnmeasuredDropValue& e) {
                 refusal = e.what();
             }
-            if (c.bound.empty()) {
+            if (*c.bound == '\0') {
                 EXPECT_EQ(refusal, "");
             } else {
                 EXPECT_NE(refusal.find(std::string(" as ") + c.value + " " + c.unit +

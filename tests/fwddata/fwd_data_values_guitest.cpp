@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,9 @@ TEST_F(FWDDataValuesPageTest, AFileOfNoMeasurementsIsRefusedWithNothingStored) {
     struct Case {
         const char* name;
         std::int32_t procedure;
-        std::string loadUnits, radius;
-        std::vector<std::string> drops;
+        const char* loadUnits;
+        const char* radius;
+        const char* drops[3];
         std::string message;  // after "The FWD file <the chosen file> " or, ending it, after the converted file's name
         bool namesTheChosenFile;
     };
@@ -99,7 +101,7 @@ TEST_F(FWDDataValuesPageTest, AFileOfNoMeasurementsIsRefusedWithNothingStored) {
         fs::remove(saved);
         converted.units = {{"DeflectionUnits", "mils"}, {"LoadUnits", c.loadUnits}, {"LoadPlateRadiusUnits", "inch"}};
         converted.radius = c.radius;
-        converted.drops = c.drops;
+        converted.drops.assign(std::begin(c.drops), std::end(c.drops));
         const std::string chosen = (fwdFolder.path() / ("T" + std::to_string(++n) + ".F25")).string();
         skmtest::writeBytes(chosen, "the FWD's file");
         seams.box.asked.clear();

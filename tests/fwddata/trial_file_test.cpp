@@ -137,8 +137,8 @@ TEST_F(TrialFileTest, ARefusedFileIsToldOnceAndLeavesNothing) {
     struct Case {
         const char* name;
         std::int32_t procedure;
-        std::function<void(TrialFileTest&)> spoil;
-        std::string message;  // its start; {chosen} stands for the chosen file
+        void (*spoil)(TrialFileTest&);
+        const char* message;  // its start; {chosen} stands for the chosen file
         bool rejectOnly;
     };
     const Case cases[] = {

@@ -463,7 +463,7 @@ TEST_F(CenterAnalysisTest, AnUnknownOrMissingUnitRefusesTheTrial) {
     struct Case {
         const char* deflectionUnits;
         const char* loadUnits;
-        std::string problem;
+        const char* problem;
     };
     const Case cases[] = {
         {"furlong", "pound-force",

@@ -305,16 +305,19 @@ TEST_F(CenterRelativeTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
 // the interim folder, while an earlier file's copy and conversion of the same name come back
 // as they were; the message names the file the operator chose.
 TEST_F(CenterRelativeTest, ARefusedFileLeavesNoCopyAndNamesTheChosenFile) {
+    using Self = std::remove_reference_t<decltype(*this)>;
     struct Case {
         const char* name;
-        std::function<void()> spoil;
+        void (*spoil)(Self&);
         std::string message;  // its start
     };
     const Case cases[] = {
         {"refused by the converter",
-         [this] { seams.process.result = {true, 1, "", false, "Relative2.F25: line 9: a record that does not fit\n"}; },
+         [](Self& t) {
+             t.seams.process.result = {true, 1, "", false, "Relative2.F25: line 9: a record that does not fit\n"};
+         },
          "The FWD file " + f25(2) + " could not be converted:\r\nRelative2.F25: line 9"},
-        {"an unknown unit", [this] { converted.deflectionUnits = "furlong"; },
+        {"an unknown unit", [](Self& t) { t.converted.deflectionUnits = "furlong"; },
          "The relative drop data could not be read:\r\nThe relative drop data file " + f25(2) + " cannot be used: "},
     };
     const fs::path interim = dir.path() / "InterimCal20050305";
@@ -331,7 +334,7 @@ TEST_F(CenterRelativeTest, ARefusedFileLeavesNoCopyAndNamesTheChosenFile) {
             }
             converted = good;
             seams.process.result = {true, 0, "", false, ""};
-            c.spoil();
+            c.spoil(*this);
             seams.box.asked.clear();
             runTrialTo(f25(2));
             ASSERT_EQ(seams.box.asked.size(), earlier ? 2u : 1u);
@@ -356,24 +359,27 @@ TEST_F(CenterRelativeTest, ARefusedFileLeavesNoCopyAndNamesTheChosenFile) {
 // standard error and Next exactly as before (the ANOVA frame too); the refusal is one
 // message naming the file chosen.
 TEST_F(CenterRelativeTest, ARefusedFileLeavesTheEarlierTrialShown) {
+    using Self = std::remove_reference_t<decltype(*this)>;
     struct Case {
         const char* name;
-        std::function<void()> spoil;
-        std::string message;  // its start, after "{bad}" is put for the chosen file
+        void (*spoil)(Self&);
+        const char* message;  // its start, after "{bad}" is put for the chosen file
     };
     const Case cases[] = {
         {"refused by the converter",
-         [this] { seams.process.result = {true, 1, "", false, "line 9: a record that does not fit\n"}; },
+         [](Self& t) { t.seams.process.result = {true, 1, "", false, "line 9: a record that does not fit\n"}; },
          "The FWD file {bad} could not be converted:\r\n"},
-        {"a cut drop line", [this] { converted.locations[0][39] = "9000, 10.00, 10.30, , , , , "; },
+        {"a cut drop line", [](Self& t) { t.converted.locations[0][39] = "9000, 10.00, 10.30, , , , , "; },
          "The FWD file {bad} has no sensor 3 deflection value for drop 40."},
-        {"a deflection beyond any FWD's", [this] { converted.locations[0][3] = "9000, 1, 2, 3, 4, 5, 6, 20000"; },
+        {"a deflection beyond any FWD's",
+         [](Self& t) { t.converted.locations[0][3] = "9000, 1, 2, 3, 4, 5, 6, 20000"; },
          "The FWD file {bad} gives the sensor 7 deflection of drop 4 as 20000 mil, which is no measurement: an FWD "
          "measures at most 10,000 mil."},
         {"35 drops whose mean is 0, warned and refused",
-         [this] {
-             converted.locations = {std::vector<std::string>(35, skmtest::dropLine({"1", "1", "1", "1", "1", "1", "-6"}))};
-             for (int i = 0; i < 7; ++i) state->SensorData(i).InterimGain = 1;
+         [](Self& t) {
+             t.converted.locations = {
+                 std::vector<std::string>(35, skmtest::dropLine({"1", "1", "1", "1", "1", "1", "-6"}))};
+             for (int i = 0; i < 7; ++i) t.state->SensorData(i).InterimGain = 1;
          },
          "The relative drop data could not be read:\r\nThe relative drop data file {bad} cannot be used: "},
     };
@@ -389,7 +395,7 @@ TEST_F(CenterRelativeTest, ARefusedFileLeavesTheEarlierTrialShown) {
             if (anova != child<QCheckBox>("chkANOVA")->isChecked()) child<QCheckBox>("chkANOVA")->click();
             const auto before = skmtest::shownState(page);
             const calibdata::CalibState good = *state;
-            c.spoil();
+            c.spoil(*this);
             seams.box.asked.clear();
             seams.box.answers = {plat::vbYes};  // replace the converted file of the same name
             const std::string bad = f25(2);

@@ -90,8 +90,8 @@ TEST_F(CenterTrialFileTest, AFileIsAnalysedConvertedOrAsItIs) {
 TEST_F(CenterTrialFileTest, ARefusedFileIsToldOnceAndLeavesNothing) {
     struct Case {
         const char* name;
-        std::function<void(CenterTrialFileTest&)> spoil;
-        std::string message;  // its start; {chosen} stands for the chosen file
+        void (*spoil)(CenterTrialFileTest&);
+        const char* message;  // its start; {chosen} stands for the chosen file
     };
     const Case cases[] = {
         {"a converter that fails half way",

@@ -385,7 +385,7 @@ TEST(FieldTrialData, MissingKeysAndItemsThatAreNoNumberNameTheFileSectionAndKey)
     const std::string head = "[Device Configuration]\r\nNumberOfDeflectionSensors = 2\r\n[Device Information]\r\n"
                              "SensorSerialNumbers = A, B\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1, 1\r\n"
                              "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n";
-    struct Case { std::string location; std::string message; };
+    struct Case { const char* location; const char* message; };
     const Case cases[] = {
         {"[Test Location 1]\r\nNumberOfDrops = 1\r\nDropData_1 = 4000, 1x2, 3\r\n",
          "item 2 of key DropData_1 in section [Test Location 1] is not a number: \"1x2\""},
@@ -400,7 +400,7 @@ TEST(FieldTrialData, MissingKeysAndItemsThatAreNoNumberNameTheFileSectionAndKey)
                                    calibdata::UnitSystem::Metric);
             ADD_FAILURE() << c.message;
         } catch (const FieldDataError& e) {
-            EXPECT_EQ(std::string(e.what()), "The FWD data file trial.ddx cannot be analysed: " + c.message);
+            EXPECT_EQ(std::string(e.what()), std::string("The FWD data file trial.ddx cannot be analysed: ") + c.message);
         }
     }
     Read noDrops(head + "[Test Location 1]\r\nDropData_1 = 1, 2, 3\r\n");

@@ -24,7 +24,7 @@ TEST(FieldTrialReports, TheMessageOfAReportNotWritten) {
     const struct {
         const char* report;
         const char* consequence;
-        std::string text;
+        const char* text;
     } cases[] = {
         {"trial report", kTrialNotCountedText,
          "The trial report /fwd/M0309_03-Mar-2009.MC1 could not be written:\r\nNo space left on device\r\n\r\n"
@@ -41,8 +41,8 @@ TEST(FieldTrialReports, TheMessageOfAReportNotWritten) {
 TEST(FieldTrialReports, TheHeaderDatedByTheFileOrToday) {
     const struct {
         bool today;
-        std::string endDate;
-        std::string date;
+        const char* endDate;
+        const char* date;
     } cases[] = {
         {false, "03-03-2009", "03-Mar-2009"},
         {false, "2009-03-04", "04-Mar-2009"},
@@ -50,7 +50,7 @@ TEST(FieldTrialReports, TheHeaderDatedByTheFileOrToday) {
         {true, "03-03-2009", "15-Jan-2010"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.endDate + (c.today ? ", today" : ""));
+        SCOPED_TRACE(std::string(c.endDate) + (c.today ? ", today" : ""));
         FieldTrialRig rig;
         rig.seams.clock.current = {2010, 1, 15, 9, 0, 0};
         rig.trial.endDate = c.endDate;

@@ -53,7 +53,7 @@ TEST(FieldSetup, InstructionsInBothUnits) {
 }
 
 TEST(FieldSetup, MakerTable) {
-    struct Row { int index; std::optional<int> code; std::vector<std::string> types; bool geophone; std::string filter; };
+    struct Row { int index; std::optional<int> code; std::vector<std::string> types; bool geophone; const char* filter; };
     const Row rows[] = {
         {0, 1, {"Geophone"}, true, "F20 or F25 Files|*.F**|PDDX Files|*.ddx|All files|*.*"},
         {1, 4, {"Geophone"}, true, "HW_INI.TXT File|*.TXT|*.TST File|*.TST|PDDX Files|*.ddx|All files|*.*"},

@@ -193,27 +193,28 @@ TEST_F(ProductionTest, AFailedWriteIsReportedAndTheProductionGoesOn) {
 }
 
 TEST_F(ProductionTest, TheCertificationIsCompleteOnlyWhenEveryFileWasWritten) {
+    using Self = std::remove_reference_t<decltype(*this)>;
     struct Case {
         const char* name;
-        std::function<void()> arrange;
+        void (*arrange)(Self&);
         std::size_t unableBoxes;  // "Unable to ..." messages
     };
     const Case cases[] = {
-        {"a folder in place of the center's copy", [this] { fs::create_directories(centerCopy); }, 1},
+        {"a folder in place of the center's copy", [](Self& t) { fs::create_directories(t.centerCopy); }, 1},
         {"the FWD's copy cancelled",
-         [this] {
-             seams.files.saveAnswers.clear();
-             answerDialogs(centerCopy, std::nullopt);
+         [](Self& t) {
+             t.seams.files.saveAnswers.clear();
+             t.answerDialogs(t.centerCopy, std::nullopt);
          },
          0},
-        {"the certificate not written", [this] { fakes.report.certificateWritten = false; }, 0},
-        {"a full disk", [] {}, 5},
+        {"the certificate not written", [](Self& t) { t.fakes.report.certificateWritten = false; }, 0},
+        {"a full disk", [](Self&) {}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDownFiles();
         answerDialogs(centerCopy, fwdCopy);
-        c.arrange();
+        c.arrange(*this);
         {
             std::optional<skmtest::ScopedFileSizeLimit> full;
             if (c.unableBoxes == 5) full.emplace(0);
@@ -236,22 +237,24 @@ TEST_F(ProductionTest, TheCertificationIsCompleteOnlyWhenEveryFileWasWritten) {
 // of the production: it keeps its bytes and mode, a message names it, and the certification
 // is not complete.
 TEST_F(ProductionTest, AReadOnlyTargetOfAnyStepStaysAndIsNamed) {
+    using Self = std::remove_reference_t<decltype(*this)>;
     struct Case {
         const char* step;
-        std::function<fs::path()> target;
+        fs::path (*target)(const Self&);
     };
     const Case cases[] = {
-        {"the center configuration", [this] { return interim / "OrvaneCenterConfig.Ini"; }},
-        {"the calibration result", [this] { return interim / "DARAveibration.ddx"; }},
-        {"the center's copy", [this] { return centerCopy; }},
-        {"the FWD's copy", [this] { return fwdCopy; }},
-        {"a file of the interim folder's copy", [this] { return dateFolder / "Drop 1.txt"; }},
-        {"the calibration record", [this] { return dateFolder / "DARAveibrationRecord 05-Mar-2005.ddx"; }},
+        {"the center configuration", [](const Self& t) { return t.interim / "OrvaneCenterConfig.Ini"; }},
+        {"the calibration result", [](const Self& t) { return t.interim / "DARAveibration.ddx"; }},
+        {"the center's copy", [](const Self& t) { return t.centerCopy; }},
+        {"the FWD's copy", [](const Self& t) { return t.fwdCopy; }},
+        {"a file of the interim folder's copy", [](const Self& t) { return t.dateFolder / "Drop 1.txt"; }},
+        {"the calibration record",
+         [](const Self& t) { return t.dateFolder / "DARAveibrationRecord 05-Mar-2005.ddx"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         TearDownFiles();
-        const fs::path target = c.target();
+        const fs::path target = c.target(*this);
         fs::create_directories(target.parent_path());
         skmtest::writeBytes(target, "kept");
         fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -110,7 +110,8 @@ TEST_F(CertificateTest, PartsAreKeptOrCutByTheAcceptedColours) {
 TEST_F(CertificateTest, LoadCellTrialColumnsAndMean) {
     struct Case {
         int trials;
-        std::string numbers, gains;
+        const char* numbers;
+        const char* gains;
     };
     for (const Case& c : {Case{2, "1|2|", "1.010|1.011||1.011|1.012"}, Case{4, "1|2|3", "1.010|1.011|1.012|1.012|1.012"},
                           Case{0, "||", "||||1.012"}}) {
@@ -143,8 +144,8 @@ TEST_F(CertificateTest, MakersNames) {
 
 TEST_F(CertificateTest, MessagesBlock) {
     struct Case {
-        std::string loadCell, ref0, ref1, rel, comment;
-        std::string expected;
+        const char *loadCell, *ref0, *ref1, *rel, *comment;
+        const char* expected;
     };
     const Case cases[] = {
         {"", "", "", "", "", "Messages:\r\n\r\n\r\n\r\n"},

@@ -18,11 +18,11 @@ struct LoadCellCase {
     const char* name;
     double initial;
     std::vector<double> gains;
-    std::string message;
+    const char* message;
     bool passed;
     calibdata::pages::Colour option;
-    std::string finalText;   // row 2, final column ("" without one)
-    std::string changeText;  // row 4, final column
+    const char* finalText;   // row 2, final column ("" without one)
+    const char* changeText;  // row 4, final column
     calibdata::pages::Colour finalColour = 0, changeColour = 0;  // 0: not coloured
 };
 
@@ -64,39 +64,42 @@ TEST_P(LoadCellViewTest, GridMessageColoursAndVerdict) {
     }
 }
 
-const std::string kRepeat = "     Perform an additional Load Cell Trial or Delete any erroneous trials.\r\n";
+// A failed repeatability ends with "     Perform an additional Load Cell Trial or Delete any
+// erroneous trials.\r\n".
+const LoadCellCase kLoadCellCases[] = {
+    LoadCellCase{"None", 1.0, {}, "Need a minimum of 2 load cell trials.", false, Orange, "", ""},
+    LoadCellCase{"TwoAgreeing", 1.0, {1.001, 1.003}, "All data checks passed", true, Cyan, "1.0020", "0.20%",
+                 Green, Green},
+    LoadCellCase{"TwoDifferingBy0004", 1.0, {1.000, 1.004},
+                 "Gain difference between Trial 1 and 2 is greater than 0.003.\r\n"
+                 "     Perform an additional Load Cell Trial or Delete any erroneous trials.\r\n",
+                 false, Orange, "1.0020", "0.20%", Green, Green},
+    // Gains 1.0, 1.004, 1.008: a sample standard deviation of 0.004.
+    LoadCellCase{"ThreeWithDeviation0004", 1.0, {1.000, 1.004, 1.008},
+                 "Standard Deviation > 0.003 (= 0.0040).\r\n"
+                 "     Perform an additional Load Cell Trial or Delete any erroneous trials.\r\n",
+                 false, Orange, "1.0040", "0.40%", Green, Green},
+    LoadCellCase{"FinalGainExactly102", 1.015, {1.02, 1.02}, "All data checks passed", true, Cyan, "1.0200",
+                 "0.49%", Green, Green},
+    LoadCellCase{"FinalGainAbove102", 1.02, {1.025, 1.025}, "     Final Gain larger than 1.02\r\n", false, Orange,
+                 "1.0250", "0.49%", Orange, Green},
+    LoadCellCase{"FinalGainBelow098", 0.975, {0.975, 0.975}, "     Final Gain smaller than 0.98\r\n", false,
+                 Orange, "0.9750", "0.00%", Orange, Green},
+    // (0.99788 - 0.988) / 0.988 is 0.01 exactly in binary too (1.01 against 1.0 is not).
+    LoadCellCase{"ChangeExactlyOnePercent", 0.988, {0.99788, 0.99788}, "All data checks passed", true, Cyan,
+                 "0.9979", "1.00%", Green, Green},
+    // A change that rounds to zero shows without a sign.
+    LoadCellCase{"ChangeBelowItsDigits", 1.0, {0.99996, 0.99996}, "All data checks passed", true, Cyan, "1.0000",
+                 "0.00%", Green, Green},
+    LoadCellCase{"ChangeAboveOnePercent", 1.0, {1.012, 1.012}, "     Percent change is greater than 1.0%\r\n", false,
+                 Orange, "1.0120", "1.20%", Green, Orange},
+    LoadCellCase{"InitialGainZero", 0.0, {1.0, 1.0},
+                 "     Initial Gain is 0; the change cannot be computed\r\n", false, Orange, "1.0000", "", Green,
+                 Orange},
+};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoadCellViewTest,
-    testing::Values(
-        LoadCellCase{"None", 1.0, {}, "Need a minimum of 2 load cell trials.", false, Orange, "", ""},
-        LoadCellCase{"TwoAgreeing", 1.0, {1.001, 1.003}, "All data checks passed", true, Cyan, "1.0020", "0.20%",
-                     Green, Green},
-        LoadCellCase{"TwoDifferingBy0004", 1.0, {1.000, 1.004},
-                     "Gain difference between Trial 1 and 2 is greater than 0.003.\r\n" + kRepeat, false, Orange,
-                     "1.0020", "0.20%", Green, Green},
-        // Gains 1.0, 1.004, 1.008: a sample standard deviation of 0.004.
-        LoadCellCase{"ThreeWithDeviation0004", 1.0, {1.000, 1.004, 1.008},
-                     "Standard Deviation > 0.003 (= 0.0040).\r\n" + kRepeat, false, Orange, "1.0040", "0.40%", Green,
-                     Green},
-        LoadCellCase{"FinalGainExactly102", 1.015, {1.02, 1.02}, "All data checks passed", true, Cyan, "1.0200",
-                     "0.49%", Green, Green},
-        LoadCellCase{"FinalGainAbove102", 1.02, {1.025, 1.025}, "     Final Gain larger than 1.02\r\n", false, Orange,
-                     "1.0250", "0.49%", Orange, Green},
-        LoadCellCase{"FinalGainBelow098", 0.975, {0.975, 0.975}, "     Final Gain smaller than 0.98\r\n", false,
-                     Orange, "0.9750", "0.00%", Orange, Green},
-        // (0.99788 - 0.988) / 0.988 is 0.01 exactly in binary too (1.01 against 1.0 is not).
-        LoadCellCase{"ChangeExactlyOnePercent", 0.988, {0.99788, 0.99788}, "All data checks passed", true, Cyan,
-                     "0.9979", "1.00%", Green, Green},
-        // A change that rounds to zero shows without a sign.
-        LoadCellCase{"ChangeBelowItsDigits", 1.0, {0.99996, 0.99996}, "All data checks passed", true, Cyan, "1.0000",
-                     "0.00%", Green, Green},
-        LoadCellCase{"ChangeAboveOnePercent", 1.0, {1.012, 1.012}, "     Percent change is greater than 1.0%\r\n", false,
-                     Orange, "1.0120", "1.20%", Green, Orange},
-        LoadCellCase{"InitialGainZero", 0.0, {1.0, 1.0},
-                     "     Initial Gain is 0; the change cannot be computed\r\n", false, Orange, "1.0000", "", Green,
-                     Orange}),
-    [](const testing::TestParamInfo<LoadCellCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoadCellViewTest, testing::ValuesIn(kLoadCellCases),
+                         [](const testing::TestParamInfo<LoadCellCase>& info) { return std::string(info.param.name); });
 
 TEST(LoadCellView, ButtonsByTrialCountAndAcceptance) {
     auto s = std::make_unique<calibdata::CalibState>();
