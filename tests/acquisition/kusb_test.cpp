@@ -13,7 +13,6 @@
 
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <set>
 #include <vector>
@@ -62,7 +61,7 @@ protected:
 
 struct TriggerCase {
     const char* name;
-    std::initializer_list<std::int64_t> pulses;  // sample numbers of the capture at 5 V
+    std::vector<std::int64_t> pulses;  // sample numbers of the capture at 5 V
     std::int32_t buffers;              // buffers received when the capture stops
     std::int32_t postTrigger;          // PostTriggerSamples at the stop
     std::int32_t count;                // samples returned
@@ -115,7 +114,7 @@ TEST_P(KusbTriggerPositions, StopsTenThousandSamplesAfterTheTrigger) {
     EXPECT_EQ(view->doneAtEnd.size(), static_cast<std::size_t>(c.buffers));
 }
 
-constexpr TriggerCase kTriggerCases[] = {
+const TriggerCase kTriggerCases[] = {
         TriggerCase{"sample 0 of buffer 3 (the first scanned)", {1000}, 22, 10000, 11000, 1000},
         TriggerCase{"last sample of buffer 3", {1499}, 23, 10001, 11500, 1499},
         TriggerCase{"first sample of buffer 4", {1500}, 23, 10000, 11500, 1500},
