@@ -29,9 +29,7 @@ TEST_P(CodeToVoltsTable, GivesTheVoltageOfTheCode) {
 constexpr int OB = acq::kOffsetBinary;
 constexpr int TC = acq::kTwosComplement;
 
-INSTANTIATE_TEST_SUITE_P(
-    BothEncodings, CodeToVoltsTable,
-    ::testing::Values(
+constexpr CodeCase kCodeCases[] = {
         CodeCase{"offset binary 0 is the low end", 16, -10, 10, OB, 0, -10.0},
         CodeCase{"offset binary mid-scale is 0 V", 16, -10, 10, OB, 32768, 0.0},
         CodeCase{"offset binary full scale", 16, -10, 10, OB, 65535, 9.999694824},
@@ -43,8 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"two's complement code above 16 bits is masked", 16, -10, 10, TC, 65536 + 1, 0.000305176},
         CodeCase{"offset binary 12 bits unipolar", 12, 0, 10, OB, 4095, 9.997558594},
         CodeCase{"two's complement 12 bits unipolar centres on 5 V", 12, 0, 10, TC, 0, 5.0},
-        CodeCase{"offset binary 24 bits", 24, -10, 10, OB, 1 << 23, 0.0}),
-    skmtest::CaseName());
+        CodeCase{"offset binary 24 bits", 24, -10, 10, OB, 1 << 23, 0.0}};
+
+INSTANTIATE_TEST_SUITE_P(BothEncodings, CodeToVoltsTable, ::testing::ValuesIn(kCodeCases), skmtest::CaseName());
 
 TEST(CodeToVolts, ReadsTheDevicesFormat) {
     acq::MemoryBufferLibrary lib;

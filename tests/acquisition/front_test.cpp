@@ -194,9 +194,7 @@ TEST_P(FrontRouting, ReachesTheRightSource) {
 using M = Member;
 using T = Target;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FrontRouting,
-    ::testing::Values(
+constexpr Route kRoutes[] = {
         // With a board: everything to the board...
         Route{1, false, M::CaptureBlock, T::Board}, Route{1, false, M::GetResultsVolts, T::Board},
         Route{1, false, M::AbortAcquisition, T::Board}, Route{1, false, M::BlockCaptured, T::Board},
@@ -214,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Any other target: nothing happens.
         Route{2, false, M::CaptureBlock, T::Nothing}, Route{2, true, M::GetResultsVolts, T::Nothing},
         Route{2, false, M::AbortAcquisition, T::Nothing}, Route{2, true, M::BlockCaptured, T::Nothing},
-        Route{2, false, M::OneConversion, T::Nothing}, Route{2, false, M::ShowDAQ, T::Nothing}));
+        Route{2, false, M::OneConversion, T::Nothing}, Route{2, false, M::ShowDAQ, T::Nothing}};
+
+INSTANTIATE_TEST_SUITE_P(Table, FrontRouting, ::testing::ValuesIn(kRoutes));
 
 TEST(FrontOtherTarget, GettersGiveZeroAndFalse) {
     auto state = std::make_unique<calibdata::CalibState>();
@@ -288,9 +288,7 @@ TEST_P(CaptureWaits, EndForTheirReason) {
     EXPECT_EQ(lib->outstanding(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reasons, CaptureWaits,
-    ::testing::Values(
+const WaitCase kWaitCases[] = {
         WaitCase{"the operator asks to stop", [](FrontWithoutViews& f) { f.state->StopRequested = true; }, 0,
                  acq::CaptureWaitResult::Stopped},
         WaitCase{"the board fails a buffer",
@@ -307,7 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
                      f.fakes.clock.timer = 86399.5;
                      f.fakes.clock.timerStep = 0.25;
                  },
-                 2.0, acq::CaptureWaitResult::TimedOut}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::to_string(info.index); });
+                 2.0, acq::CaptureWaitResult::TimedOut}};
+
+INSTANTIATE_TEST_SUITE_P(Reasons, CaptureWaits, ::testing::ValuesIn(kWaitCases),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return std::to_string(info.index); });
 
 }  // namespace

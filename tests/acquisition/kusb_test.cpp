@@ -114,15 +114,14 @@ TEST_P(KusbTriggerPositions, StopsTenThousandSamplesAfterTheTrigger) {
     EXPECT_EQ(view->doneAtEnd.size(), static_cast<std::size_t>(c.buffers));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, KusbTriggerPositions,
-    ::testing::Values(
+const TriggerCase kTriggerCases[] = {
         TriggerCase{"sample 0 of buffer 3 (the first scanned)", {1000}, 22, 10000, 11000, 1000},
         TriggerCase{"last sample of buffer 3", {1499}, 23, 10001, 11500, 1499},
         TriggerCase{"first sample of buffer 4", {1500}, 23, 10000, 11500, 1500},
         TriggerCase{"after the ring has wrapped", {39 * 500 + 250}, 60, 10250, 15000, 4750},
-        TriggerCase{"pulses in the first two buffers are never scanned", {100, 999, 2000}, 24, 10000, 12000, 2000}),
-    skmtest::CaseName());
+        TriggerCase{"pulses in the first two buffers are never scanned", {100, 999, 2000}, 24, 10000, 12000, 2000}};
+
+INSTANTIATE_TEST_SUITE_P(Table, KusbTriggerPositions, ::testing::ValuesIn(kTriggerCases), skmtest::CaseName());
 
 TEST_F(KusbCapture, WithoutATriggerCallbackTheFirstScannedSampleTriggers) {
     kusb.setTrigger(nullptr);
@@ -197,10 +196,10 @@ TEST_P(KusbDriverCount, ACountOtherThan500NeverOverrunsTheRing) {
     EXPECT_EQ(lib.outstanding(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KusbDriverCount,
-                         ::testing::Values(CountCase{600, 11000},  // rows hold 500 whatever is reported
-                                           CountCase{250, 7500}),   // 30 rows of 250
-                         skmtest::CaseName());
+constexpr CountCase kCountCases[] = {CountCase{600, 11000},  // rows hold 500 whatever is reported
+                                     CountCase{250, 7500}};   // 30 rows of 250
+
+INSTANTIATE_TEST_SUITE_P(Table, KusbDriverCount, ::testing::ValuesIn(kCountCases), skmtest::CaseName());
 
 TEST_F(KusbCapture, ANegativeCountFromTheDriverFailsTheCapture) {
     board.setReportedCount(-5);
@@ -215,7 +214,7 @@ TEST_F(KusbCapture, ANegativeCountFromTheDriverFailsTheCapture) {
 
 struct FailureCase {
     const char* name;
-    std::function<void(EmulatedBoard&, Lib&)> arm;
+    void (*arm)(EmulatedBoard&, Lib&);
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -243,9 +242,7 @@ TEST_P(KusbFailures, EndTheWaitWithTheErrorReportedAndNoBufferLost) {
     EXPECT_EQ(count, -1) << "no samples of a failed capture";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, KusbFailures,
-    ::testing::Values(
+constexpr FailureCase kFailureCases[] = {
         FailureCase{"reset", [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Reset, 7); }},
         FailureCase{"configuration", [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Config, 7); }},
         FailureCase{"start", [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Start, 7); }},
@@ -263,8 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"reading the input range at the start",
                     [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::RangeInfo, 7); }},
         FailureCase{"reading the queue sizes for the monitor",
-                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::QueueSize, 8, "x", 10); }}),
-    skmtest::CaseName());
+                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::QueueSize, 8, "x", 10); }}};
+
+INSTANTIATE_TEST_SUITE_P(Table, KusbFailures, ::testing::ValuesIn(kFailureCases), skmtest::CaseName());
 
 TEST_F(KusbCapture, AFailingMonitorLabelAfterTheLastBufferKeepsTheBlock) {
     pulses.insert(1000);  // the capture ends with buffer 22

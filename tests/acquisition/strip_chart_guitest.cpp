@@ -91,10 +91,12 @@ TEST_P(StripChartPicture, IsTheOneEverySegmentDraws) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, StripChartPicture, ::testing::Values(
+constexpr ChartCase kChartCases[] = {
     ChartCase{"WholeRecordAtDesignSize", 505, 15000},
     ChartCase{"FewerSamplesThanColumns", 505, 300},
-    ChartCase{"TwoSamplesToAColumn", 250, 500}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ChartCase{"TwoSamplesToAColumn", 250, 500}};
+
+INSTANTIATE_TEST_SUITE_P(Records, StripChartPicture, ::testing::ValuesIn(kChartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_P(TracePoints, PassEachColumnInAtItsExtremesAndOut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, TracePoints, ::testing::Values(
+const TraceCase kTraceCases[] = {
     // A column to every sample: each of them, values beyond the range at the edges.
     TraceCase{"EverySampleWhereColumnsAreWide", {1, 12, -3, 4}, 4, 30.0,
               {{0, 9}, {10, 0}, {20, 10}, {30, 6}}},
@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Records, TracePoints, ::testing::Values(
     // Two columns of two samples and one of one (x = i * 2 / 4): every sample kept.
     TraceCase{"TwoSamplesToAColumnAreAllKept", {1, 2, 3, 4, 5}, 5, 2.0,
               {{0, 9}, {0.5, 8}, {1, 7}, {1.5, 6}, {2, 5}}},
-    TraceCase{"NoSamplesNoPoints", {}, 10, 100.0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TraceCase{"NoSamplesNoPoints", {}, 10, 100.0, {}}};
+
+INSTANTIATE_TEST_SUITE_P(Records, TracePoints, ::testing::ValuesIn(kTraceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
