@@ -17,7 +17,7 @@ namespace {
 using calibdata::CalibState;
 using calibdata::CommentLineArray;
 
-// The lines as the tests write them: literals, which no test turns into strings of its own.
+// Lines the tests write as literals, taken as they stand: no string is built for each one.
 using Lines = std::initializer_list<const char*>;
 
 std::unique_ptr<CalibState> withLines(Lines lines) {
