@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string H = "Pavement Deflection Data Exchange File";
-const std::string O = "Operations Information";
-const std::string C = "FWD Calibration Center";
+constexpr const char* H = "Pavement Deflection Data Exchange File";
+constexpr const char* O = "Operations Information";
+constexpr const char* C = "FWD Calibration Center";
 
 using skmtest::replaceAll;
 
@@ -48,7 +48,11 @@ protected:
 
 // Every key in its order, section and format.
 TEST_F(CenterConfig, KeysInTheirOrderAndFormats) {
-    const std::vector<IniKeyWrite> expected = {
+    static constexpr struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } expected[] = {
         {H, "PDDXVersionNumber", "1.0"},
         {H, "DelimiterSymbol", ","},
         {H, "DecimalSymbol", "."},
@@ -97,12 +101,12 @@ TEST_F(CenterConfig, KeysInTheirOrderAndFormats) {
         {C, "Notes", "Calibration at Nordwick,,Wind; light,,,,,,,"},
     };
     const std::vector<IniKeyWrite> got = CenterConfigKeys(*state_, "/x/OrvaneCenterConfig.Ini", {2005, 3, 5, 14, 30, 0});
-    ASSERT_EQ(got.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(got.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE("key #" + std::to_string(i + 1));
-        EXPECT_EQ(got[i].Section, expected[i].Section);
-        EXPECT_EQ(got[i].Key, expected[i].Key);
-        EXPECT_EQ(got[i].Value, expected[i].Value);
+        EXPECT_EQ(got[i].Section, expected[i].section);
+        EXPECT_EQ(got[i].Key, expected[i].key);
+        EXPECT_EQ(got[i].Value, expected[i].value);
     }
 }
 

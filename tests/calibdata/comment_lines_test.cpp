@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +17,21 @@ namespace {
 using calibdata::CalibState;
 using calibdata::CommentLineArray;
 
-std::unique_ptr<CalibState> withLines(const std::vector<std::string>& lines) {
+// Lines the tests write as literals, taken as they stand: no string is built for each one.
+using Lines = std::initializer_list<const char*>;
+
+std::unique_ptr<CalibState> withLines(Lines lines) {
     auto s = std::make_unique<CalibState>();
-    for (std::size_t k = 0; k < lines.size(); ++k) s->CalibrationComment(static_cast<long long>(k)) = lines[k];
+    long long k = 0;
+    for (const char* line : lines) s->CalibrationComment(k++) = line;
     return s;
+}
+
+CommentLineArray array(Lines lines) {
+    CommentLineArray a;
+    std::size_t k = 0;
+    for (const char* line : lines) a[k++] = line;
+    return a;
 }
 
 CommentLineArray array(const std::vector<std::string>& lines) {
@@ -31,9 +43,9 @@ CommentLineArray array(const std::vector<std::string>& lines) {
 // The box's text into lines: at CR LF or LF alone, every line written, the rest after the
 // tenth break kept whole as line 10.
 TEST(CommentLines, TheBoxTextIsSplitIntoEveryLine) {
-    struct Case {
-        std::string text;
-        std::vector<std::string> lines;  // lines 0 to 10
+    static constexpr struct Case {
+        const char* text;
+        const char* lines[11];  // lines 0 to 10
     } cases[] = {
         {"", {"", "", "", "", "", "", "", "", "", "", ""}},
         {"one", {"one", "", "", "", "", "", "", "", "", "", ""}},
@@ -60,10 +72,10 @@ TEST(CommentLines, TheBoxesShowEveryLineUpToTheLast) {
 // The two keys as the file holds them, written by hand from their rules.
 TEST(CommentLines, TheKeysAreWrittenAsToday) {
     struct Case {
-        std::vector<std::string> lines;
+        Lines lines;
         const char* notes;
         const char* comment;
-    } cases[] = {
+    } const cases[] = {
         {{"Calibration at Nordwick", "", "Wind, light"}, "Calibration at Nordwick,,Wind; light,,,,,,,",
          "Calibration at Nordwick, Wind; light"},
         {{}, ",,,,,,,,,", ""},
@@ -84,7 +96,7 @@ TEST(CommentLines, TheKeysAreWrittenAsToday) {
         const plat::IniFile ini = plat::IniFile::parse(std::string("[s]\r\nNotes=") + c.notes + "\r\nComment=" + c.comment + "\r\n");
         const CommentLineArray back = calibdata::CommentLinesFromKeys(ini.get("s", "Notes"), ini.get("s", "Comment"));
         for (std::size_t k = 0; k < back.size(); ++k) {
-            std::string expected = k < c.lines.size() ? c.lines[k] : "";
+            std::string expected = k < c.lines.size() ? c.lines.begin()[k] : "";
             for (char& ch : expected)
                 if (ch == ',') ch = ';';
             if (expected == "two\r\nlines") expected = "two lines";

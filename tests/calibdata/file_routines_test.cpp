@@ -71,15 +71,19 @@ TEST_P(FileExistsTable, MatchesLikeTheSearchService) {
     EXPECT_EQ(FileExists(p), c.expected) << c.pattern;
 }
 
+const ExistsCase kExistsCases[] = {
+    ExistsCase{"InterimCal*.DDX", true}, ExistsCase{"interimcal*.ddx", true},
+    ExistsCase{"InterimCal2024????" "-?.DDX", true}, ExistsCase{"InterimCal2024???.DDX", false},
+    ExistsCase{"InterimCal*.ini", false}, ExistsCase{"InterimCal20240307-2", true},
+    ExistsCase{"drops", true}, ExistsCase{"DROPS/drop_1_2.TXT", true}, ExistsCase{"drops/*.txt", true},
+    ExistsCase{"drops/*.F25", false}, ExistsCase{"velkorn.EXE", true}, ExistsCase{"Missing.exe", false},
+    ExistsCase{"README.*", true}, ExistsCase{"*.*", true}, ExistsCase{"dr*/Drop_1_2.txt", false},
+    ExistsCase{"nofolder/*.txt", false}, ExistsCase{"drops/", false}, ExistsCase{"", false},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Table, FileExistsTable,
-    ::testing::Values(ExistsCase{"InterimCal*.DDX", true}, ExistsCase{"interimcal*.ddx", true},
-                      ExistsCase{"InterimCal2024????" "-?.DDX", true}, ExistsCase{"InterimCal2024???.DDX", false},
-                      ExistsCase{"InterimCal*.ini", false}, ExistsCase{"InterimCal20240307-2", true},
-                      ExistsCase{"drops", true}, ExistsCase{"DROPS/drop_1_2.TXT", true}, ExistsCase{"drops/*.txt", true},
-                      ExistsCase{"drops/*.F25", false}, ExistsCase{"velkorn.EXE", true}, ExistsCase{"Missing.exe", false},
-                      ExistsCase{"README.*", true}, ExistsCase{"*.*", true}, ExistsCase{"dr*/Drop_1_2.txt", false},
-                      ExistsCase{"nofolder/*.txt", false}, ExistsCase{"drops/", false}, ExistsCase{"", false}),
+    ::testing::ValuesIn(kExistsCases),
     skmtest::CaseName());
 
 // Many calls keep nothing open.

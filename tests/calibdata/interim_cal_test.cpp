@@ -1249,7 +1249,7 @@ struct ReadingCase {
     bool ok;
     const char* comment;
     bool loadCellAccepted;
-    std::function<void(const CalibState&)> check;
+    void (*check)(const CalibState&);
     const char* alsoRemoved = nullptr;  // a second line, named by its start, that goes too
 };
 const ReadingCase kReadings[] = {
@@ -1424,11 +1424,11 @@ struct FailCase {
     const char* name;
     const char* line;         // a line of the saved file ...
     const char* replacement;  // ... and what it becomes ("" removes it)
-    std::function<void(skmtest::RecordingPages&, CalibState&)> arrange;
+    void (*arrange)(skmtest::RecordingPages&, CalibState&);
     const char* section;
     const char* key;
     const char* problem;
-    std::function<void(const CalibState&)> check;  // what was or was not read
+    void (*check)(const CalibState&);  // what was or was not read
 };
 // Numbers longer than any a save writes: no save's value is cut, but these are no values of
 // a save at all.

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -58,8 +60,8 @@ TEST(InterimNames, DateAndCounter) {
 TEST_F(LifecycleTest, NewCalibrationTakesTheFirstFreeNameOfToday) {
     struct Step {
         const char* what;
-        std::vector<std::string> existing;
-        std::string expected;
+        std::initializer_list<const char*> existing;
+        const char* expected;
     };
     const Step steps[] = {
         {"nothing", {}, "InterimCal20240315"},
@@ -77,7 +79,7 @@ TEST_F(LifecycleTest, NewCalibrationTakesTheFirstFreeNameOfToday) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         for (const auto& e : fs::directory_iterator(data.path())) fs::remove_all(e.path());
-        for (const auto& name : s.existing) {
+        for (const std::string_view name : s.existing) {
             if (name.back() == '/')
                 fs::create_directory(data.path() / name.substr(0, name.size() - 1));
             else
@@ -88,8 +90,8 @@ TEST_F(LifecycleTest, NewCalibrationTakesTheFirstFreeNameOfToday) {
         state->ReviewMode = true;
         ASSERT_TRUE(StartNewCal(*state, rec.pages));
         EXPECT_EQ(state->InterimBaseName, s.expected);
-        EXPECT_EQ(state->InterimFileName, s.expected + ".DDX");
-        EXPECT_EQ(lifecycle::FirstFreeInterimFileName(data.path(), "20240315"), s.expected + ".DDX");
+        EXPECT_EQ(state->InterimFileName, std::string(s.expected) + ".DDX");
+        EXPECT_EQ(lifecycle::FirstFreeInterimFileName(data.path(), "20240315"), std::string(s.expected) + ".DDX");
     }
 }
 

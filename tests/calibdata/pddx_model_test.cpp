@@ -345,28 +345,32 @@ TEST_P(PDDXLocationCounter, ReadsCounterAsWholeNumber) {
     EXPECT_EQ(f.Sections().Count(), before + (c.outcome == CounterCase::Ok ? 1 : 0));
 }
 
+const CounterCase kCounterCases[] = {
+    CounterCase{"", "Test Location 1", "1", CounterCase::Ok},
+    CounterCase{"   ", "Test Location 1", "1", CounterCase::Ok},
+    CounterCase{" 7 ", "Test Location 8", "8", CounterCase::Ok},
+    CounterCase{"007", "Test Location 8", "8", CounterCase::Ok},
+    // A counter is a whole number of the grammar: never a fraction rounded,
+    // nor another grammar's number.
+    CounterCase{"2.5", "", "2.5", CounterCase::Conversion},
+    CounterCase{"2.6", "", "2.6", CounterCase::Conversion},
+    CounterCase{"7.0", "", "7.0", CounterCase::Conversion},
+    CounterCase{"1e1", "", "1e1", CounterCase::Conversion},
+    CounterCase{"&H10", "", "&H10", CounterCase::Conversion},
+    CounterCase{"+4", "", "+4", CounterCase::Conversion},  // "0+4" is no number
+    CounterCase{"0000000000000000000000099", "Test Location 100", "100", CounterCase::Ok},
+    CounterCase{"99999999999999999999", "", "99999999999999999999", CounterCase::Overflow},
+    CounterCase{"32766", "Test Location 32767", "32767", CounterCase::Ok},
+    CounterCase{"32767", "", "32767", CounterCase::Overflow},
+    CounterCase{"99999", "", "99999", CounterCase::Overflow},
+    CounterCase{"abc", "", "abc", CounterCase::Conversion},
+    CounterCase{"-3", "", "-3", CounterCase::Conversion},  // "0-3" is no number
+    CounterCase{"1,5", "", "1,5", CounterCase::Conversion},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PDDXLocationCounter,
-    ::testing::Values(CounterCase{"", "Test Location 1", "1", CounterCase::Ok},
-                      CounterCase{"   ", "Test Location 1", "1", CounterCase::Ok},
-                      CounterCase{" 7 ", "Test Location 8", "8", CounterCase::Ok},
-                      CounterCase{"007", "Test Location 8", "8", CounterCase::Ok},
-                      // A counter is a whole number of the grammar: never a fraction rounded,
-                      // nor another grammar's number.
-                      CounterCase{"2.5", "", "2.5", CounterCase::Conversion},
-                      CounterCase{"2.6", "", "2.6", CounterCase::Conversion},
-                      CounterCase{"7.0", "", "7.0", CounterCase::Conversion},
-                      CounterCase{"1e1", "", "1e1", CounterCase::Conversion},
-                      CounterCase{"&H10", "", "&H10", CounterCase::Conversion},
-                      CounterCase{"+4", "", "+4", CounterCase::Conversion},  // "0+4" is no number
-                      CounterCase{"0000000000000000000000099", "Test Location 100", "100", CounterCase::Ok},
-                      CounterCase{"99999999999999999999", "", "99999999999999999999", CounterCase::Overflow},
-                      CounterCase{"32766", "Test Location 32767", "32767", CounterCase::Ok},
-                      CounterCase{"32767", "", "32767", CounterCase::Overflow},
-                      CounterCase{"99999", "", "99999", CounterCase::Overflow},
-                      CounterCase{"abc", "", "abc", CounterCase::Conversion},
-                      CounterCase{"-3", "", "-3", CounterCase::Conversion},  // "0-3" is no number
-                      CounterCase{"1,5", "", "1,5", CounterCase::Conversion}),
+    ::testing::ValuesIn(kCounterCases),
     skmtest::CaseName());
 
 TEST(PDDXCounters, DropCounterFailuresChangeNothing) {

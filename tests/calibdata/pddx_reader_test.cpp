@@ -330,27 +330,30 @@ std::string locations(int n) {
     return t;
 }
 
+const BadCount kBadCounts[] = {
+    BadCount{"Sensors13", "[Device Configuration]\nNumberOfDeflectionSensors=13\n", false,
+             "NumberOfDeflectionSensors"},
+    BadCount{"SensorsHuge", "[Device Configuration]\nNumberOfDeflectionSensors=1E+30\n", false,
+             "NumberOfDeflectionSensors"},
+    BadCount{"SensorsMerge", "[Device Configuration]\nNumberOfDeflectionSensors=40\n", true,
+             "NumberOfDeflectionSensors"},
+    BadCount{"Locations", "[Deflection Data]\nNumberOfTestLocations=99999\n", false, "NumberOfTestLocations"},
+    BadCount{"LocationsMergePast32767", locations(1000), true, "NumberOfTestLocations"},
+    // 48 bytes cannot hold 32767 test locations: the count is refused before a section is made.
+    BadCount{"LocationsBeyondASmallFile", "[Deflection Data]\r\nNumberOfTestLocations=32767\r\n", false,
+             "NumberOfTestLocations"},
+    BadCount{"Drops", "[Deflection Data]\nNumberOfTestLocations=1\n[Test Location 1]\nNumberOfDrops=70000\n", false,
+             "NumberOfDrops"},
+    BadCount{"DropsFarBeyondTheFile", manyHugeDropCounts(), false, "NumberOfDrops"},
+    BadCount{"Calibrations", "[Device Calibration]\nNumberCalibrations=123456789\n", false, "NumberCalibrations"},
+    BadCount{"CalibrationsNegative", "[Device Calibration]\nNumberCalibrations=-2\n", false, "NumberCalibrations"},
+    BadCount{"CalibrationsMergePast32767", "[Device Calibration]\nNumberCalibrations=800\n", true,
+             "NumberCalibrations"},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PDDXReaderBadCount,
-    ::testing::Values(
-        BadCount{"Sensors13", "[Device Configuration]\nNumberOfDeflectionSensors=13\n", false,
-                 "NumberOfDeflectionSensors"},
-        BadCount{"SensorsHuge", "[Device Configuration]\nNumberOfDeflectionSensors=1E+30\n", false,
-                 "NumberOfDeflectionSensors"},
-        BadCount{"SensorsMerge", "[Device Configuration]\nNumberOfDeflectionSensors=40\n", true,
-                 "NumberOfDeflectionSensors"},
-        BadCount{"Locations", "[Deflection Data]\nNumberOfTestLocations=99999\n", false, "NumberOfTestLocations"},
-        BadCount{"LocationsMergePast32767", locations(1000), true, "NumberOfTestLocations"},
-        // 48 bytes cannot hold 32767 test locations: the count is refused before a section is made.
-        BadCount{"LocationsBeyondASmallFile", "[Deflection Data]\r\nNumberOfTestLocations=32767\r\n", false,
-                 "NumberOfTestLocations"},
-        BadCount{"Drops", "[Deflection Data]\nNumberOfTestLocations=1\n[Test Location 1]\nNumberOfDrops=70000\n", false,
-                 "NumberOfDrops"},
-        BadCount{"DropsFarBeyondTheFile", manyHugeDropCounts(), false, "NumberOfDrops"},
-        BadCount{"Calibrations", "[Device Calibration]\nNumberCalibrations=123456789\n", false, "NumberCalibrations"},
-        BadCount{"CalibrationsNegative", "[Device Calibration]\nNumberCalibrations=-2\n", false, "NumberCalibrations"},
-        BadCount{"CalibrationsMergePast32767", "[Device Calibration]\nNumberCalibrations=800\n", true,
-                 "NumberCalibrations"}),
+    ::testing::ValuesIn(kBadCounts),
     [](const ::testing::TestParamInfo<BadCount>& i) { return std::string(i.param.name); });
 
 TEST(PDDXReader, LargeButPlausibleCountsAreRead) {

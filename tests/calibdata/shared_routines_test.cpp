@@ -40,14 +40,18 @@ TEST_P(StdDevFromSumsValues, GivesSampleStandardDeviation)
     EXPECT_NEAR(StdDevFromSums(c.sum, c.sumOfSquares, c.n), c.expected, 1e-12);
 }
 
+const StdDevCase kStdDevCases[] = {
+    StdDevCase{"EqualValues", 10, 50, 2, 0.0},
+    StdDevCase{"OneAndTwo", 3, 5, 2, 0.70710678118654757},
+    StdDevCase{"TwoToEight", 2 + 4 + 4 + 4 + 5 + 5 + 7 + 9, 4 + 16 + 16 + 16 + 25 + 25 + 49 + 81, 8,
+               std::sqrt(32.0 / 7.0)},
+    // Rounding can leave a tiny negative variance: that is 0, not a NaN.
+    StdDevCase{"NegativeVarianceIsZero", 0.3, 0.03 - 1e-17, 3, 0.0},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StdDevFromSumsValues,
-    ::testing::Values(StdDevCase{"EqualValues", 10, 50, 2, 0.0},
-                      StdDevCase{"OneAndTwo", 3, 5, 2, 0.70710678118654757},
-                      StdDevCase{"TwoToEight", 2 + 4 + 4 + 4 + 5 + 5 + 7 + 9, 4 + 16 + 16 + 16 + 25 + 25 + 49 + 81, 8,
-                                 std::sqrt(32.0 / 7.0)},
-                      // Rounding can leave a tiny negative variance: that is 0, not a NaN.
-                      StdDevCase{"NegativeVarianceIsZero", 0.3, 0.03 - 1e-17, 3, 0.0}),
+    ::testing::ValuesIn(kStdDevCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StdDevFromSums, FewerThanTwoValuesAreAFailureForTheCaller)
@@ -130,9 +134,9 @@ TEST(CollapseSpaces, TrimsAndReducesRuns)
 struct ListCase {
     const char* name;
     int k;
-    std::string list;
-    std::string item;
-    std::string listAfter;  // the caller's list afterwards
+    const char* list;
+    const char* item;
+    const char* listAfter;  // the caller's list afterwards
 };
 
 class GetListItemValues : public ::testing::TestWithParam<ListCase> {};
@@ -145,23 +149,27 @@ TEST_P(GetListItemValues, PicksTheItem)
     EXPECT_EQ(list, c.listAfter);
 }
 
+const ListCase kListCases[] = {
+    ListCase{"First", 1, "1.01,0.99,1.02", "1.01", "1.01,0.99,1.02"},
+    ListCase{"Middle", 2, "1.01,0.99,1.02", "0.99", "1.01,0.99,1.02"},
+    ListCase{"Last", 3, "1.01,0.99,1.02", "1.02", "1.01,0.99,1.02"},
+    ListCase{"BeyondTheEnd", 4, "1.01,0.99,1.02", "", "1.01,0.99,1.02"},
+    ListCase{"FarBeyondTheEnd", 32767, "a,b", "", "a,b"},
+    ListCase{"BlanksKeptButCollapsed", 2, "a,  b,c", " b", "a, b,c"},
+    ListCase{"JoinedWithCommaBlank", 3, "1, 2, 3", " 3", "1, 2, 3"},
+    ListCase{"EmptyBetweenCommas", 2, "a,,c", "", "a,,c"},
+    ListCase{"AfterEmptyItem", 3, "a,,c", "c", "a,,c"},
+    ListCase{"TrailingComma", 2, "a,", "", "a,"},
+    ListCase{"SingleItem", 1, "  solo  ", "solo", "solo"},
+    ListCase{"OnlyBlanks", 1, "   ", "", ""},
+    ListCase{"OnlyBlanksSecondItem", 2, "   ", "", ""},
+    ListCase{"EmptyList", 1, "", "", ""},
+    ListCase{"EmptyListAnyIndex", 0, "", "", ""},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GetListItemValues,
-    ::testing::Values(ListCase{"First", 1, "1.01,0.99,1.02", "1.01", "1.01,0.99,1.02"},
-                      ListCase{"Middle", 2, "1.01,0.99,1.02", "0.99", "1.01,0.99,1.02"},
-                      ListCase{"Last", 3, "1.01,0.99,1.02", "1.02", "1.01,0.99,1.02"},
-                      ListCase{"BeyondTheEnd", 4, "1.01,0.99,1.02", "", "1.01,0.99,1.02"},
-                      ListCase{"FarBeyondTheEnd", 32767, "a,b", "", "a,b"},
-                      ListCase{"BlanksKeptButCollapsed", 2, "a,  b,c", " b", "a, b,c"},
-                      ListCase{"JoinedWithCommaBlank", 3, "1, 2, 3", " 3", "1, 2, 3"},
-                      ListCase{"EmptyBetweenCommas", 2, "a,,c", "", "a,,c"},
-                      ListCase{"AfterEmptyItem", 3, "a,,c", "c", "a,,c"},
-                      ListCase{"TrailingComma", 2, "a,", "", "a,"},
-                      ListCase{"SingleItem", 1, "  solo  ", "solo", "solo"},
-                      ListCase{"OnlyBlanks", 1, "   ", "", ""},
-                      ListCase{"OnlyBlanksSecondItem", 2, "   ", "", ""},
-                      ListCase{"EmptyList", 1, "", "", ""},
-                      ListCase{"EmptyListAnyIndex", 0, "", "", ""}),
+    ::testing::ValuesIn(kListCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetListItem, IndexBelowOneIsInvalid)
@@ -224,31 +232,34 @@ TEST_P(WrapPrintLineCases, SplitsAt86Columns)
     EXPECT_EQ(WrapPrintLine(c.line), c.pieces);
 }
 
+const WrapCase kWrapCases[] = {
+    WrapCase{"Empty", "", {""}},
+    WrapCase{"Exactly86", repeat('x', 86), {repeat('x', 86)}},
+    WrapCase{"NoBlanks120", repeat('x', 120), {repeat('x', 86), repeat('x', 34)}},
+    WrapCase{"NoBlanks200", repeat('x', 200), {repeat('x', 86), repeat('x', 86), repeat('x', 28)}},
+    // A full stop or question mark at column 86 ends the piece there, blanks or not.
+    WrapCase{"FullStopAt86", repeat('a', 40) + " " + repeat('b', 44) + "." + repeat('c', 14),
+             {repeat('a', 40) + " " + repeat('b', 44) + ".", repeat('c', 14)}},
+    WrapCase{"QuestionMarkAt86", repeat('a', 85) + "?" + " rest", {repeat('a', 85) + "?", " rest"}},
+    // Otherwise the piece ends with the last blank of the 86 columns.
+    WrapCase{"BreakAfterLastBlank", repeat('a', 49) + " " + repeat('b', 50),
+             {repeat('a', 49) + " ", repeat('b', 50)}},
+    WrapCase{"BreakAfterLastOfSeveralBlanks", "aa bb " + repeat('c', 70) + " " + repeat('d', 30),
+             {"aa bb " + repeat('c', 70) + " ", repeat('d', 30)}},
+    // Blank at column 86 and at 87: the piece is 85 columns and both blanks are dropped.
+    WrapCase{"BlanksAt86And87", repeat('a', 85) + "  " + repeat('b', 10), {repeat('a', 85), repeat('b', 10)}},
+    // Blank at column 86 only: the piece keeps it.
+    WrapCase{"BlankAt86Only", repeat('a', 85) + " " + repeat('b', 10), {repeat('a', 85) + " ", repeat('b', 10)}},
+    // Only the two blanks at the edge are dropped; a third one starts the next piece.
+    WrapCase{"ThirdBlankCarriedOver", repeat('a', 85) + "   " + repeat('b', 10),
+             {repeat('a', 85), " " + repeat('b', 10)}},
+    WrapCase{"ThreePieces", repeat('a', 80) + " " + repeat('b', 80) + " " + repeat('c', 80),
+             {repeat('a', 80) + " ", repeat('b', 80) + " ", repeat('c', 80)}},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrapPrintLineCases,
-    ::testing::Values(
-        WrapCase{"Empty", "", {""}},
-        WrapCase{"Exactly86", repeat('x', 86), {repeat('x', 86)}},
-        WrapCase{"NoBlanks120", repeat('x', 120), {repeat('x', 86), repeat('x', 34)}},
-        WrapCase{"NoBlanks200", repeat('x', 200), {repeat('x', 86), repeat('x', 86), repeat('x', 28)}},
-        // A full stop or question mark at column 86 ends the piece there, blanks or not.
-        WrapCase{"FullStopAt86", repeat('a', 40) + " " + repeat('b', 44) + "." + repeat('c', 14),
-                 {repeat('a', 40) + " " + repeat('b', 44) + ".", repeat('c', 14)}},
-        WrapCase{"QuestionMarkAt86", repeat('a', 85) + "?" + " rest", {repeat('a', 85) + "?", " rest"}},
-        // Otherwise the piece ends with the last blank of the 86 columns.
-        WrapCase{"BreakAfterLastBlank", repeat('a', 49) + " " + repeat('b', 50),
-                 {repeat('a', 49) + " ", repeat('b', 50)}},
-        WrapCase{"BreakAfterLastOfSeveralBlanks", "aa bb " + repeat('c', 70) + " " + repeat('d', 30),
-                 {"aa bb " + repeat('c', 70) + " ", repeat('d', 30)}},
-        // Blank at column 86 and at 87: the piece is 85 columns and both blanks are dropped.
-        WrapCase{"BlanksAt86And87", repeat('a', 85) + "  " + repeat('b', 10), {repeat('a', 85), repeat('b', 10)}},
-        // Blank at column 86 only: the piece keeps it.
-        WrapCase{"BlankAt86Only", repeat('a', 85) + " " + repeat('b', 10), {repeat('a', 85) + " ", repeat('b', 10)}},
-        // Only the two blanks at the edge are dropped; a third one starts the next piece.
-        WrapCase{"ThirdBlankCarriedOver", repeat('a', 85) + "   " + repeat('b', 10),
-                 {repeat('a', 85), " " + repeat('b', 10)}},
-        WrapCase{"ThreePieces", repeat('a', 80) + " " + repeat('b', 80) + " " + repeat('c', 80),
-                 {repeat('a', 80) + " ", repeat('b', 80) + " ", repeat('c', 80)}}),
+    ::testing::ValuesIn(kWrapCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutTextForPrinting, EmptyFileIsOnePageOfTopMargin)

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -121,7 +120,7 @@ struct OutOfBounds {
     const char* what;
     const char* array;  // the name the error carries
     long long index;
-    std::function<void(CalibState&)> write;
+    void (*write)(CalibState&);
 };
 
 class CalibStateOutOfBounds : public ::testing::TestWithParam<OutOfBounds> {};
@@ -145,33 +144,36 @@ TEST_P(CalibStateOutOfBounds, ThrowsAndWritesNothing) {
     EXPECT_TRUE(*s == *before) << c.what << " changed the state";
 }
 
+const OutOfBounds kOutOfBounds[] = {
+    OutOfBounds{"thirteenth sensor", "SensorData", 12, [](CalibState& s) { s.SensorData(12).Serial = "x"; }},
+    OutOfBounds{"negative sensor", "SensorData", -1, [](CalibState& s) { s.SensorData(-1).InitialGain = 1; }},
+    OutOfBounds{"fifth reference trial", "RefTrial", 4, [](CalibState& s) { s.SensorData(0).RefTrial(4).Gain = 1; }},
+    OutOfBounds{"42nd reference drop", "RefDropData", 41, [](CalibState& s) { s.SensorData(0).RefTrial(0).RefDropData(41) = 1; }},
+    OutOfBounds{"42nd FWD drop", "DropData", 41, [](CalibState& s) { s.LoadCell.Trial(0).DropData(41) = 1; }},
+    OutOfBounds{"fifth load cell trial", "Trial", 4, [](CalibState& s) { s.LoadCell.Trial(4).Gain = 1; }},
+    OutOfBounds{"sixth height", "HeightMean", 5, [](CalibState& s) { s.LoadCell.Trial(0).HeightMean(5) = 1; }},
+    OutOfBounds{"61st relative drop", "DropData", 60, [](CalibState& s) { s.SensorData(0).RelTrial(0).DropData(60) = 1; }},
+    OutOfBounds{"eleventh set", "SetAvg", 10, [](CalibState& s) { s.RelTrialStats(0).SetAvg(10) = 1; }},
+    OutOfBounds{"fifth relative trial stats", "RelTrialStats", 4, [](CalibState& s) { s.RelTrialStats(4).Avg = 1; }},
+    OutOfBounds{"comment line 11", "CalibrationComment", 11, [](CalibState& s) { s.CalibrationComment(11) = "x"; }},
+    OutOfBounds{"argument 0", "ErrArgs", 0, [](CalibState& s) { s.ErrArgs(0) = "x"; }},
+    OutOfBounds{"argument 6", "ErrArgs", 6, [](CalibState& s) { s.ErrArgs(6) = 1; }},
+    OutOfBounds{"sample past the block", "CapturedVolts", 15001, [](CalibState& s) { s.CapturedVolts(15001) = 1; }},
+    OutOfBounds{"burst element 3", "InitialBurst", 3, [](CalibState& s) { s.InitialBurst(3) = 1; }},
+    OutOfBounds{"load level row 5", "LoadLevelStats row", 5, [](CalibState& s) { s.LoadLevelStats(5, 0) = 1; }},
+    OutOfBounds{"load level row -1", "LoadLevelStats row", -1, [](CalibState& s) { s.LoadLevelStats(-1, 0) = 1; }},
+    OutOfBounds{"load level column 4", "LoadLevelStats column", 4, [](CalibState& s) { s.LoadLevelStats(0, 4) = 1; }},
+    OutOfBounds{"load cell coefficient 6", "ReferenceLoadCellCalibrationCoefficients", 6,
+                [](CalibState& s) { s.ReferenceLoadCellCalibrationCoefficients(6) = 1; }},
+    OutOfBounds{"accelerometer coefficient 5", "AccelRefCalibrationCoefficients", 5,
+                [](CalibState& s) { s.AccelRefCalibrationCoefficients.at(5) = 1; }},
+    OutOfBounds{"huge unsigned index", "SensorData", -1,
+                [](CalibState& s) { s.SensorData(static_cast<long long>(~0ull)).Serial = "x"; }},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Table, CalibStateOutOfBounds,
-    ::testing::Values(
-        OutOfBounds{"thirteenth sensor", "SensorData", 12, [](CalibState& s) { s.SensorData(12).Serial = "x"; }},
-        OutOfBounds{"negative sensor", "SensorData", -1, [](CalibState& s) { s.SensorData(-1).InitialGain = 1; }},
-        OutOfBounds{"fifth reference trial", "RefTrial", 4, [](CalibState& s) { s.SensorData(0).RefTrial(4).Gain = 1; }},
-        OutOfBounds{"42nd reference drop", "RefDropData", 41, [](CalibState& s) { s.SensorData(0).RefTrial(0).RefDropData(41) = 1; }},
-        OutOfBounds{"42nd FWD drop", "DropData", 41, [](CalibState& s) { s.LoadCell.Trial(0).DropData(41) = 1; }},
-        OutOfBounds{"fifth load cell trial", "Trial", 4, [](CalibState& s) { s.LoadCell.Trial(4).Gain = 1; }},
-        OutOfBounds{"sixth height", "HeightMean", 5, [](CalibState& s) { s.LoadCell.Trial(0).HeightMean(5) = 1; }},
-        OutOfBounds{"61st relative drop", "DropData", 60, [](CalibState& s) { s.SensorData(0).RelTrial(0).DropData(60) = 1; }},
-        OutOfBounds{"eleventh set", "SetAvg", 10, [](CalibState& s) { s.RelTrialStats(0).SetAvg(10) = 1; }},
-        OutOfBounds{"fifth relative trial stats", "RelTrialStats", 4, [](CalibState& s) { s.RelTrialStats(4).Avg = 1; }},
-        OutOfBounds{"comment line 11", "CalibrationComment", 11, [](CalibState& s) { s.CalibrationComment(11) = "x"; }},
-        OutOfBounds{"argument 0", "ErrArgs", 0, [](CalibState& s) { s.ErrArgs(0) = "x"; }},
-        OutOfBounds{"argument 6", "ErrArgs", 6, [](CalibState& s) { s.ErrArgs(6) = 1; }},
-        OutOfBounds{"sample past the block", "CapturedVolts", 15001, [](CalibState& s) { s.CapturedVolts(15001) = 1; }},
-        OutOfBounds{"burst element 3", "InitialBurst", 3, [](CalibState& s) { s.InitialBurst(3) = 1; }},
-        OutOfBounds{"load level row 5", "LoadLevelStats row", 5, [](CalibState& s) { s.LoadLevelStats(5, 0) = 1; }},
-        OutOfBounds{"load level row -1", "LoadLevelStats row", -1, [](CalibState& s) { s.LoadLevelStats(-1, 0) = 1; }},
-        OutOfBounds{"load level column 4", "LoadLevelStats column", 4, [](CalibState& s) { s.LoadLevelStats(0, 4) = 1; }},
-        OutOfBounds{"load cell coefficient 6", "ReferenceLoadCellCalibrationCoefficients", 6,
-                    [](CalibState& s) { s.ReferenceLoadCellCalibrationCoefficients(6) = 1; }},
-        OutOfBounds{"accelerometer coefficient 5", "AccelRefCalibrationCoefficients", 5,
-                    [](CalibState& s) { s.AccelRefCalibrationCoefficients.at(5) = 1; }},
-        OutOfBounds{"huge unsigned index", "SensorData", -1,
-                    [](CalibState& s) { s.SensorData(static_cast<long long>(~0ull)).Serial = "x"; }}),
+    ::testing::ValuesIn(kOutOfBounds),
     [](const ::testing::TestParamInfo<OutOfBounds>& info) { return "case" + std::to_string(info.index); });
 
 // Every step of a procedure carries the procedure's code in its tens.

@@ -15,9 +15,9 @@ using namespace calibdata;
 
 namespace {
 
-const std::string kRegressionMessage = "Error occured during regression.\r\nLikely a zero value.";
-const std::string kBadXMessage = "Bad x in incomplete beta function - terminating";
-const std::string kBetacfMessage = "a or b too big or itmax too small in betacf";
+const char* const kRegressionMessage = "Error occured during regression.\r\nLikely a zero value.";
+const char* const kBadXMessage = "Bad x in incomplete beta function - terminating";
+const char* const kBetacfMessage = "a or b too big or itmax too small in betacf";
 
 // Outputs the regression must not touch start with this value.
 constexpr double kUntouched = -777.0;
@@ -65,20 +65,23 @@ TEST_P(RegressionValues, GivesSlopeRSquaredAndStandardError)
 // Hand-computed: Sxx = 30, Sxy = 59.7, b = 1.99; residuals 0.11, -0.08, 0.23, -0.16 give
 // SSE = 0.097; Sy = 20, Syy = 118.9, D = 4*118.9 - 400 = 75.6; r2 = 1 - 4*0.097/75.6;
 // SE = sqrt(0.097/3/30).
+const RegressionCase kRegressions[] = {
+    RegressionCase{"HandComputed", {1, 2, 3, 4}, {2.1, 3.9, 6.2, 7.8}, 4, 1.99, 1.0 - 4 * 0.097 / 75.6,
+                   std::sqrt(0.097 / 3.0 / 30.0)},
+    RegressionCase{"Proportional", {1, 2, 3, 4, 5}, {2.5, 5, 7.5, 10, 12.5}, 5, 2.5, 1.0, 0.0},
+    RegressionCase{"AllXZero", {0, 0, 0}, {1, 2, 3}, 3, 0.0, 0.0, 0.0},
+    // Positions from n on are not data (the callers' arrays hold 41 drops).
+    RegressionCase{"IgnoresPositionsFromN", {1, 2, 3, 4, 1000, -5}, {2.1, 3.9, 6.2, 7.8, 99, 1e9}, 4, 1.99,
+                   1.0 - 4 * 0.097 / 75.6, std::sqrt(0.097 / 3.0 / 30.0)},
+    // Equal y values (D exactly 0): no r2, slope and SE as usual. Sxx = 14, Sxy = 12,
+    // b = 6/7, SSE = Syy - Sxy^2/Sxx = 12/7, SE = sqrt(12/7 / 2 / 14).
+    RegressionCase{"AllYEqualExactly", {1, 2, 3}, {2, 2, 2}, 3, 6.0 / 7.0, 0.0,
+                   std::sqrt(12.0 / 7.0 / 2.0 / 14.0)},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegressionValues,
-    ::testing::Values(
-        RegressionCase{"HandComputed", {1, 2, 3, 4}, {2.1, 3.9, 6.2, 7.8}, 4, 1.99, 1.0 - 4 * 0.097 / 75.6,
-                       std::sqrt(0.097 / 3.0 / 30.0)},
-        RegressionCase{"Proportional", {1, 2, 3, 4, 5}, {2.5, 5, 7.5, 10, 12.5}, 5, 2.5, 1.0, 0.0},
-        RegressionCase{"AllXZero", {0, 0, 0}, {1, 2, 3}, 3, 0.0, 0.0, 0.0},
-        // Positions from n on are not data (the callers' arrays hold 41 drops).
-        RegressionCase{"IgnoresPositionsFromN", {1, 2, 3, 4, 1000, -5}, {2.1, 3.9, 6.2, 7.8, 99, 1e9}, 4, 1.99,
-                       1.0 - 4 * 0.097 / 75.6, std::sqrt(0.097 / 3.0 / 30.0)},
-        // Equal y values (D exactly 0): no r2, slope and SE as usual. Sxx = 14, Sxy = 12,
-        // b = 6/7, SSE = Syy - Sxy^2/Sxx = 12/7, SE = sqrt(12/7 / 2 / 14).
-        RegressionCase{"AllYEqualExactly", {1, 2, 3}, {2, 2, 2}, 3, 6.0 / 7.0, 0.0,
-                       std::sqrt(12.0 / 7.0 / 2.0 / 14.0)}),
+    ::testing::ValuesIn(kRegressions),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatisticsTest, EqualYValuesWithRoundingResidueGiveNoRSquared)
@@ -133,14 +136,17 @@ TEST_P(RegressionFailures, ShowMessageAndKeepUnwrittenOutputs)
     EXPECT_EQ(out.se, kUntouched);
 }
 
+const RegressionFailureCase kRegressionFailures[] = {
+    RegressionFailureCase{"OnePair", {2, 9}, {5, 9}, 1, true, 2.5},
+    RegressionFailureCase{"NoPairs", {2}, {5}, 0, true, 0.0},
+    RegressionFailureCase{"NBeyondTheArrays", {1, 2, 3}, {1, 2}, 3, false, 0.0},
+    RegressionFailureCase{"NegativeN", {1, 2}, {1, 2}, -1, false, 0.0},
+    RegressionFailureCase{"Overflow", {1e200, 1e200}, {1, 2}, 2, false, 0.0},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegressionFailures,
-    ::testing::Values(
-        RegressionFailureCase{"OnePair", {2, 9}, {5, 9}, 1, true, 2.5},
-        RegressionFailureCase{"NoPairs", {2}, {5}, 0, true, 0.0},
-        RegressionFailureCase{"NBeyondTheArrays", {1, 2, 3}, {1, 2}, 3, false, 0.0},
-        RegressionFailureCase{"NegativeN", {1, 2}, {1, 2}, -1, false, 0.0},
-        RegressionFailureCase{"Overflow", {1e200, 1e200}, {1, 2}, 2, false, 0.0}),
+    ::testing::ValuesIn(kRegressionFailures),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatisticsTest, EveryCallStartsFromZero)
@@ -177,22 +183,26 @@ TEST_P(FProbabilityValues, MatchesKnownValues)
 // Exact values: for nu1 = 2, Q = (1 + 2F/nu2)^(-nu2/2); for nu1 = nu2, F = 1 gives 1/2.
 // Critical values from published F tables (upper 5% and 1% points, 4 decimals) give the
 // level to 4 decimals.
+const FCase kFCases[] = {
+    FCase{"Exact_2_2_1", 2, 2, 1.0, 0.5, 1e-8},
+    FCase{"Exact_2_2_3", 2, 2, 3.0, 0.25, 1e-8},
+    FCase{"Exact_2_10_2_5", 2, 10, 2.5, std::pow(1.5, -5.0), 1e-8},
+    FCase{"Exact_1_1_1", 1, 1, 1.0, 0.5, 1e-8},
+    FCase{"Exact_7_7_1", 7, 7, 1.0, 0.5, 1e-7},
+    FCase{"Table05_1_10", 1, 10, 4.9646, 0.05, 5e-5},
+    FCase{"Table05_2_10", 2, 10, 4.1028, 0.05, 5e-5},
+    FCase{"Table05_5_20", 5, 20, 2.7109, 0.05, 5e-5},
+    FCase{"Table05_10_10", 10, 10, 2.9782, 0.05, 5e-5},
+    FCase{"Table05_4_40", 4, 40, 2.6060, 0.05, 5e-5},
+    FCase{"Table05_1_1", 1, 1, 161.45, 0.05, 5e-5},
+    FCase{"Table05_30_30", 30, 30, 1.8409, 0.05, 5e-5},
+    FCase{"Table01_5_20", 5, 20, 4.1027, 0.01, 5e-5},
+    FCase{"Table01_3_12", 3, 12, 5.9525, 0.01, 5e-5},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FProbabilityValues,
-    ::testing::Values(FCase{"Exact_2_2_1", 2, 2, 1.0, 0.5, 1e-8},
-                      FCase{"Exact_2_2_3", 2, 2, 3.0, 0.25, 1e-8},
-                      FCase{"Exact_2_10_2_5", 2, 10, 2.5, std::pow(1.5, -5.0), 1e-8},
-                      FCase{"Exact_1_1_1", 1, 1, 1.0, 0.5, 1e-8},
-                      FCase{"Exact_7_7_1", 7, 7, 1.0, 0.5, 1e-7},
-                      FCase{"Table05_1_10", 1, 10, 4.9646, 0.05, 5e-5},
-                      FCase{"Table05_2_10", 2, 10, 4.1028, 0.05, 5e-5},
-                      FCase{"Table05_5_20", 5, 20, 2.7109, 0.05, 5e-5},
-                      FCase{"Table05_10_10", 10, 10, 2.9782, 0.05, 5e-5},
-                      FCase{"Table05_4_40", 4, 40, 2.6060, 0.05, 5e-5},
-                      FCase{"Table05_1_1", 1, 1, 161.45, 0.05, 5e-5},
-                      FCase{"Table05_30_30", 30, 30, 1.8409, 0.05, 5e-5},
-                      FCase{"Table01_5_20", 5, 20, 4.1027, 0.01, 5e-5},
-                      FCase{"Table01_3_12", 3, 12, 5.9525, 0.01, 5e-5}),
+    ::testing::ValuesIn(kFCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatisticsTest, FBelowTheFloorIsExactlyOne)
@@ -229,16 +239,20 @@ TEST_P(IncompleteBetaValues, MatchesClosedForms)
 
 // I_x(1,1) = x; I_x(a,1) = x^a; I_x(1,b) = 1 - (1-x)^b; I_x(2,3) = P(Bin(4,x) >= 2);
 // I_0.5(a,a) = 1/2 by symmetry.
+const BetaCase kBetaCases[] = {
+    BetaCase{"XAtZero", 2.5, 3.5, 0.0, 0.0},
+    BetaCase{"XAtOne", 2.5, 3.5, 1.0, 1.0},
+    BetaCase{"Uniform", 1, 1, 0.37, 0.37},
+    BetaCase{"PowerA", 3, 1, 0.6, 0.216},
+    BetaCase{"PowerB", 1, 4, 0.2, 1.0 - std::pow(0.8, 4)},
+    BetaCase{"Binomial", 2, 3, 0.3, 0.3483},
+    BetaCase{"Symmetric", 6.5, 6.5, 0.5, 0.5},
+    BetaCase{"UpperBranch", 2, 3, 0.9, 1.0 - 0.0037},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncompleteBetaValues,
-    ::testing::Values(BetaCase{"XAtZero", 2.5, 3.5, 0.0, 0.0},
-                      BetaCase{"XAtOne", 2.5, 3.5, 1.0, 1.0},
-                      BetaCase{"Uniform", 1, 1, 0.37, 0.37},
-                      BetaCase{"PowerA", 3, 1, 0.6, 0.216},
-                      BetaCase{"PowerB", 1, 4, 0.2, 1.0 - std::pow(0.8, 4)},
-                      BetaCase{"Binomial", 2, 3, 0.3, 0.3483},
-                      BetaCase{"Symmetric", 6.5, 6.5, 0.5, 0.5},
-                      BetaCase{"UpperBranch", 2, 3, 0.9, 1.0 - 0.0037}),
+    ::testing::ValuesIn(kBetaCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatisticsTest, IncompleteBetaOutsideZeroToOneShowsMessageAndGivesZero)
