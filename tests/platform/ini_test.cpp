@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/CaseRows.h"
+#include "tests/support/CaseRows.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"

@@ -31,7 +31,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "tests/platform/CaseRows.h"
+#include "tests/support/CaseRows.h"
 
 #include <atomic>
 #include <filesystem>

@@ -19,7 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "tests/platform/CaseRows.h"
+#include "tests/support/CaseRows.h"
 
 #include <fstream>
 #include <memory>

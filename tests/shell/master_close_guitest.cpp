@@ -18,7 +18,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "tests/platform/CaseRows.h"
+#include "tests/support/CaseRows.h"
 
 #include <functional>
 #include <memory>

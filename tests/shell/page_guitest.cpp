@@ -23,7 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "tests/platform/CaseRows.h"
+#include "tests/support/CaseRows.h"
 
 #include <functional>
 #include <map>

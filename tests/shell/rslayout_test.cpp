@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/CaseRows.h"
+#include "tests/support/CaseRows.h"
 
 #include <optional>
 
