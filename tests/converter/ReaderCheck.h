@@ -23,18 +23,19 @@ namespace readertest {
 
 using namespace velkorn;
 
+// Texts the tables give as written: the tables stay constant data, built by no code at start-up.
 struct Expect {
-    std::string section;
-    std::string key;
-    std::string value;
+    const char* section;
+    const char* key;
+    const char* value;
 };
 
 inline const plat::DateTime kLastChange{2024, 3, 5, 12, 0, 0};
 
-inline const std::string U = "Units", DC = "Device Configuration", DI = "Device Information",
-                         CAL = "Device Calibration", OPS = "Operations Information", DD = "Deflection Data",
-                         LOC = "Location Identification", T1 = "Test Location 1", T2 = "Test Location 2",
-                         T3 = "Test Location 3";
+inline constexpr char U[] = "Units", DC[] = "Device Configuration", DI[] = "Device Information",
+                      CAL[] = "Device Calibration", OPS[] = "Operations Information", DD[] = "Deflection Data",
+                      LOC[] = "Location Identification", T1[] = "Test Location 1", T2[] = "Test Location 2",
+                      T3[] = "Test Location 3";
 
 inline void ReadInto(int code, const std::string& text, ConverterRunState& state, const std::string& path,
                      calibdata::PDDXFile& p) {

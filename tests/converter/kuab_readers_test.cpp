@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(kKuabCasesFwdCases),
     CaseName);
 
+const std::string kLong254(254, 'x');
 const Case kKuabCasesIniCases[] = {
     // The factors only carried along may be missing; every counted sensor's gain is given.
     Case{"ThreeSensorsAndTheFourthIsNotRead", kKuabIni,
@@ -102,7 +103,7 @@ const Case kKuabCasesIniCases[] = {
          "[sensors]\nnumberofsensors=1\n[loadplate1]\nsharpcalfac=1\n[sensor0]\nsharpcalfac=1\nseismoid=" +
              std::string(300, 'x') + "\n",
          0,
-         {{DI, "SensorSerialNumbers", std::string(254, 'x')}}}
+         {{DI, "SensorSerialNumbers", kLong254.c_str()}}}
 };
 INSTANTIATE_TEST_SUITE_P(
     Ini, KuabCases,
@@ -189,8 +190,8 @@ TEST(KuabFwd, TwentyFiveSensorsFromTheDistancesToTheDrops) {
                              " 18.5\n";
     ConverterRunState state;
     auto p = ReadBytes(kKuabFwd, text, state, "d/a.FWD");
-    ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "25"}, {DC, "DeflectionSensorXAxisDistances", xs},
-                        {T1, "DropData_1", "50.1" + values}, {T1, "TestTemperatures", "18.5"},
+    ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "25"}, {DC, "DeflectionSensorXAxisDistances", xs.c_str()},
+                        {T1, "DropData_1", ("50.1" + values).c_str()}, {T1, "TestTemperatures", "18.5"},
                         {T1, "TestTime", " 10:00:00"}});
     EXPECT_EQ(state.Settings.NumSensors, 25);
 }
