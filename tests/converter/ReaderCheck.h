@@ -165,7 +165,7 @@ struct Case {
     std::vector<Expect> expected;
     std::vector<std::string> absentSections = {};
     std::int16_t sensorsAfter = -1;
-    std::string path = "d/RUN.X";
+    const char* path = "d/RUN.X";
 };
 
 inline void CheckCase(const Case& c) {
@@ -191,7 +191,7 @@ struct ErrorCase {
     int code;
     std::string text;
     std::int16_t sensorsBefore;
-    std::string message;  // a part of the error's text
+    const char* message;  // a part of the error's text
 };
 
 inline void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
