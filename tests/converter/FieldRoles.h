@@ -32,8 +32,8 @@ inline std::string EditLine(const std::string& text, std::size_t line, const std
 struct FieldEdit {
     const char* name;
     std::size_t line;
-    std::string from;
-    std::string to;
+    const char* from;
+    const char* to;
     // Refused: a part of the message after "line N: ". Carried: the whole warning after
     // "line N: " (empty: none).
     std::string found;

@@ -369,13 +369,19 @@ struct CarlBroEdit {
 };
 void PrintTo(const CarlBroEdit& e, std::ostream* os) { *os << e.edit.name; }
 std::string CarlBroEditName(const ::testing::TestParamInfo<CarlBroEdit>& info) { return info.param.edit.name; }
-// The edit with "|" for a tab, as the files above are written.
-FieldEdit carlBroTabbed(FieldEdit e) {
-    e.from = tabs(e.from);
-    e.to = tabs(e.to);
-    e.found = tabs(e.found);
-    return e;
-}
+// The edit with "|" for a tab, as the files above are written; it holds the tabbed texts
+// its `edit` points to, and so is never copied.
+struct CarlBroTabbed {
+    explicit CarlBroTabbed(const FieldEdit& e) : from(tabs(e.from)), to(tabs(e.to)), edit(e) {
+        edit.from = from.c_str();
+        edit.to = to.c_str();
+        edit.found = tabs(e.found);
+    }
+    CarlBroTabbed(const CarlBroTabbed&) = delete;
+    CarlBroTabbed& operator=(const CarlBroTabbed&) = delete;
+    const std::string from, to;
+    FieldEdit edit;
+};
 const std::string& carlBroFileOf(int code) { return code == kCarlbroFwd ? kCarlBroExport : kCarlBroConfiguration; }
 
 // A value the calibration computes from, garbled, and a drop row whose drop number is
@@ -383,7 +389,7 @@ const std::string& carlBroFileOf(int code) { return code == kCarlbroFwd ? kCarlB
 // or its values moved to other sensors.
 class CarlBroComputedFields : public ::testing::TestWithParam<CarlBroEdit> {};
 TEST_P(CarlBroComputedFields, AreRefusedNamingTheirLine) {
-    ExpectRefusedNamingTheLine(GetParam().code, carlBroFileOf(GetParam().code), carlBroTabbed(GetParam().edit));
+    ExpectRefusedNamingTheLine(GetParam().code, carlBroFileOf(GetParam().code), CarlBroTabbed(GetParam().edit).edit);
 }
 
 const std::string kCarlBroNoDropNumber = ", which is not a drop number";
@@ -423,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
 // as missing with one warning naming its line; the file converts with every other value.
 class CarlBroCarriedFields : public ::testing::TestWithParam<CarlBroEdit> {};
 TEST_P(CarlBroCarriedFields, AreWrittenAsMissingWithAWarning) {
-    ExpectWrittenAsMissing(GetParam().code, carlBroFileOf(GetParam().code), carlBroTabbed(GetParam().edit));
+    ExpectWrittenAsMissing(GetParam().code, carlBroFileOf(GetParam().code), CarlBroTabbed(GetParam().edit).edit);
 }
 
 const std::string kCarlBroMaskDate = "the date read by the mask \"dd/mm/yy\" \"", kCarlBroNoDate = "\" is not a calendar date; written as missing",
