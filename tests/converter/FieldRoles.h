@@ -38,7 +38,7 @@ struct FieldEdit {
     // "line N: " (empty: none).
     std::string found;
     // Carried: the elements the change writes as missing, each with what it then holds.
-    std::vector<Expect> changed = {};
+    std::initializer_list<Expect> changed = {};
 };
 
 inline void PrintTo(const FieldEdit& e, std::ostream* os) { *os << e.name; }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -132,7 +133,7 @@ inline std::vector<std::string> DataLines(const std::string& name) {
     return SplitLines(plat::readFileBytes(std::string(SKM_TEST_DATA_DIR) + "/" + name));
 }
 
-inline void ExpectElements(const calibdata::PDDXFile& pddx, const std::vector<Expect>& expected) {
+inline void ExpectElements(const calibdata::PDDXFile& pddx, std::initializer_list<Expect> expected) {
     for (const Expect& e : expected) {
         const calibdata::PDDXSection* s = pddx.Sections().Find(e.section);
         ASSERT_NE(s, nullptr) << "section " << e.section;
@@ -162,8 +163,9 @@ struct Case {
     int code;
     std::string text;
     std::int16_t sensorsBefore;
-    std::vector<Expect> expected;
-    std::vector<std::string> absentSections = {};
+    // Lists of constant data, which the tables' start-up code does not build.
+    std::initializer_list<Expect> expected;
+    std::initializer_list<const char*> absentSections = {};
     std::int16_t sensorsAfter = -1;
     const char* path = "d/RUN.X";
 };
@@ -176,7 +178,7 @@ inline void CheckCase(const Case& c) {
     std::unique_ptr<calibdata::PDDXFile> p;
     ASSERT_NO_THROW(p = ReadBytes(c.code, c.text, state, c.path)) << c.name;
     ExpectElements(*p, c.expected);
-    for (const std::string& s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
+    for (const char* s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
     if (c.sensorsAfter >= 0) {
         EXPECT_EQ(state.Settings.NumSensors, c.sensorsAfter);
     }

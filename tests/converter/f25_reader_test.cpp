@@ -30,8 +30,9 @@ struct F25Case {
     const char* name;
     std::string text;  // lines joined by "\n" (CR LF in some cases)
     std::int16_t sensorsBefore;
-    std::vector<Expect> expected;
-    std::vector<std::string> absentSections = {};
+    // Lists of constant data, which the table's start-up code does not build.
+    std::initializer_list<Expect> expected;
+    std::initializer_list<const char*> absentSections = {};
     std::int16_t sensorsAfter = -1;  // -1: not checked
 };
 
@@ -56,7 +57,7 @@ TEST_P(F25Test, Elements) {
         ASSERT_NE(el, nullptr) << e.section << " / " << e.key;
         EXPECT_EQ(el->Value(), e.value) << e.section << " / " << e.key;
     }
-    for (const std::string& s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
+    for (const char* s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
     if (c.sensorsAfter >= 0) {
         EXPECT_EQ(state.Settings.NumSensors, c.sensorsAfter);
     }
