@@ -32,13 +32,13 @@ inline std::string EditLine(const std::string& text, std::size_t line, const std
 struct FieldEdit {
     const char* name;
     std::size_t line;
-    std::string from;
-    std::string to;
+    const char* from;
+    const char* to;
     // Refused: a part of the message after "line N: ". Carried: the whole warning after
     // "line N: " (empty: none).
     std::string found;
     // Carried: the elements the change writes as missing, each with what it then holds.
-    std::vector<Expect> changed = {};
+    std::initializer_list<Expect> changed = {};
 };
 
 inline void PrintTo(const FieldEdit& e, std::ostream* os) { *os << e.name; }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,18 +24,19 @@ namespace readertest {
 
 using namespace velkorn;
 
+// Texts the tables give as written: the tables stay constant data, built by no code at start-up.
 struct Expect {
-    std::string section;
-    std::string key;
-    std::string value;
+    const char* section;
+    const char* key;
+    const char* value;
 };
 
 inline const plat::DateTime kLastChange{2024, 3, 5, 12, 0, 0};
 
-inline const std::string U = "Units", DC = "Device Configuration", DI = "Device Information",
-                         CAL = "Device Calibration", OPS = "Operations Information", DD = "Deflection Data",
-                         LOC = "Location Identification", T1 = "Test Location 1", T2 = "Test Location 2",
-                         T3 = "Test Location 3";
+inline constexpr char U[] = "Units", DC[] = "Device Configuration", DI[] = "Device Information",
+                      CAL[] = "Device Calibration", OPS[] = "Operations Information", DD[] = "Deflection Data",
+                      LOC[] = "Location Identification", T1[] = "Test Location 1", T2[] = "Test Location 2",
+                      T3[] = "Test Location 3";
 
 inline void ReadInto(int code, const std::string& text, ConverterRunState& state, const std::string& path,
                      calibdata::PDDXFile& p) {
@@ -131,7 +133,7 @@ inline std::vector<std::string> DataLines(const std::string& name) {
     return SplitLines(plat::readFileBytes(std::string(SKM_TEST_DATA_DIR) + "/" + name));
 }
 
-inline void ExpectElements(const calibdata::PDDXFile& pddx, const std::vector<Expect>& expected) {
+inline void ExpectElements(const calibdata::PDDXFile& pddx, std::initializer_list<Expect> expected) {
     for (const Expect& e : expected) {
         const calibdata::PDDXSection* s = pddx.Sections().Find(e.section);
         ASSERT_NE(s, nullptr) << "section " << e.section;
@@ -161,10 +163,11 @@ struct Case {
     int code;
     std::string text;
     std::int16_t sensorsBefore;
-    std::vector<Expect> expected;
-    std::vector<std::string> absentSections = {};
+    // Lists of constant data, which the tables' start-up code does not build.
+    std::initializer_list<Expect> expected;
+    std::initializer_list<const char*> absentSections = {};
     std::int16_t sensorsAfter = -1;
-    std::string path = "d/RUN.X";
+    const char* path = "d/RUN.X";
 };
 
 inline void CheckCase(const Case& c) {
@@ -175,7 +178,7 @@ inline void CheckCase(const Case& c) {
     std::unique_ptr<calibdata::PDDXFile> p;
     ASSERT_NO_THROW(p = ReadBytes(c.code, c.text, state, c.path)) << c.name;
     ExpectElements(*p, c.expected);
-    for (const std::string& s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
+    for (const char* s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
     if (c.sensorsAfter >= 0) {
         EXPECT_EQ(state.Settings.NumSensors, c.sensorsAfter);
     }
@@ -190,7 +193,7 @@ struct ErrorCase {
     int code;
     std::string text;
     std::int16_t sensorsBefore;
-    std::string message;  // a part of the error's text
+    const char* message;  // a part of the error's text
 };
 
 inline void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }

@@ -223,56 +223,60 @@ class CountFromARowsLength : public ::testing::TestWithParam<SampleEdit> {};
 TEST_P(CountFromARowsLength, MustFitTheDropsOrTheRowIsRefused) {
     ExpectRefusedNamingTheLine(GetParam().code, convtest::SampleFile(GetParam().file), GetParam().edit);
 }
+const SampleEdit kCountFromARowsLengthCarlBroAndJilsCases[] = {
+    SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsOneShort", 11, "\t300", "", "the radial offsets row gives 2 sensors, but "
+                                   "the column heading on line 19 holds 8 columns, of which 2 temperatures"}},
+    SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsOneMore", 11, "\t300", "\t300\t400", "gives 4 sensors"}},
+    SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsNone", 11, "\t0\t200\t300", "", "holds no offset"}},
+    // The column heading itself a column short or longer: the rows, which hold the
+    // offsets' columns, name it.
+    SampleEdit{3, "CarlBro1.FWD", {"HeadingAColumnShort", 19, "\tSurface", "", "the column heading holds 7 columns, but "
+                                   "no drop row under it holds as many (the first, line 21, holds 8)"}},
+    SampleEdit{3, "CarlBro1.FWD", {"HeadingAColumnLonger", 19, "\tSurface", "\tSurface\tx", "holds 9 columns, but no "
+                                   "drop row under it holds as many"}},
+    SampleEdit{6, "Jils1.DAT", {"JilsSensorsOneShort", 5, " 5678", "", "the \"Sensors:\" line names 2 sensors, but no "
+                                "drop line holds the 8 items they ask for (the first, line 7, holds 9)"}},
+    SampleEdit{6, "Jils1.DAT", {"JilsSensorsOneMore", 5, " 5678", " 5678 9012", "names 4 sensors, but no drop line holds "
+                                "the 10 items"}}
+};
 INSTANTIATE_TEST_SUITE_P(
     CarlBroAndJils, CountFromARowsLength,
-    ::testing::Values(
-        SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsOneShort", 11, "\t300", "", "the radial offsets row gives 2 sensors, but "
-                                       "the column heading on line 19 holds 8 columns, of which 2 temperatures"}},
-        SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsOneMore", 11, "\t300", "\t300\t400", "gives 4 sensors"}},
-        SampleEdit{3, "CarlBro1.FWD", {"RadialOffsetsNone", 11, "\t0\t200\t300", "", "holds no offset"}},
-        // The column heading itself a column short or longer: the rows, which hold the
-        // offsets' columns, name it.
-        SampleEdit{3, "CarlBro1.FWD", {"HeadingAColumnShort", 19, "\tSurface", "", "the column heading holds 7 columns, but "
-                                       "no drop row under it holds as many (the first, line 21, holds 8)"}},
-        SampleEdit{3, "CarlBro1.FWD", {"HeadingAColumnLonger", 19, "\tSurface", "\tSurface\tx", "holds 9 columns, but no "
-                                       "drop row under it holds as many"}},
-        SampleEdit{6, "Jils1.DAT", {"JilsSensorsOneShort", 5, " 5678", "", "the \"Sensors:\" line names 2 sensors, but no "
-                                    "drop line holds the 8 items they ask for (the first, line 7, holds 9)"}},
-        SampleEdit{6, "Jils1.DAT", {"JilsSensorsOneMore", 5, " 5678", " 5678 9012", "names 4 sensors, but no drop line holds "
-                                    "the 10 items"}}),
+    ::testing::ValuesIn(kCountFromARowsLengthCarlBroAndJilsCases),
     sampleEditName);
 
 class ACutCarriedValue : public ::testing::TestWithParam<SampleEdit> {};
 TEST_P(ACutCarriedValue, IsWrittenAsMissingWithAWarning) {
     ExpectWrittenAsMissing(GetParam().code, convtest::SampleFile(GetParam().file), GetParam().edit);
 }
+const SampleEdit kACutCarriedValueCarlBroAndJilsCases[] = {
+    SampleEdit{3, "CarlBro1.FWD", {"Chainage", 13, "\t0,150", "", "the chainage (field 2) is not given; written as missing",
+                                   {{T1, "TestLocation", ", 0, 0"}}}},
+    SampleEdit{3, "CarlBro1.FWD", {"ClientsName", 4, "\t City Works ", "",
+                                   "the name of the client (field 2) is not given; written as missing",
+                                   {{OPS, "OperatorName", ""}}}},
+    SampleEdit{3, "CarlBro1.FWD", {"Lane", 27, "\t2", "", "the lane (field 2) is not given; written as missing",
+                                   {{T2, "TestLane", ""}}}},
+    SampleEdit{4, "CB7.TXT", {"CarlBroCustomer", 1, "\tDK-8012", "", "the customer (field 2) is not given; written as missing",
+                              {{DI, "DeviceSerialNumber", ""}}}},
+    SampleEdit{4, "CB7.TXT", {"CarlBroGeophonesSerial", 3, "\tA11", "",
+                              "the serial number of geophone 1 (field 2) is not given; written as missing",
+                              {{DI, "SensorSerialNumbers", ", A12, A13,x"}}}},
+    SampleEdit{4, "CB7.TXT", {"CarlBroCalibrationDate", 5, "\t05/11/98", "",
+                              "the calibration date is not given; written as missing",
+                              {{CAL, "SensorDynamicCalibrationDate", ""}}}},
+    SampleEdit{6, "Jils1.DAT", {"JilsSeconds", 2, " 7: 2", " 7:", "the start time \"9:07:\" is not a time of day; "
+                                "written as missing", {{OPS, "StartTime", ""}}}},
+    SampleEdit{6, "Jils1.DAT", {"JilsTime", 2, " 9: 7: 2", "", "the start time is not given; written as missing",
+                                {{OPS, "StartTime", ""}}}},
+    SampleEdit{6, "Jils1.DAT", {"JilsAirTemperature", 6, " 72", "", "the air temperature is not given; written as missing",
+                                {{T1, "TestTemperatures", ", 76"}, {T2, "TestTemperatures", ", 77"}}}},
+    SampleEdit{6, "Jils1.DAT", {"JilsCompletionTime", 12, " 10:55", "",
+                                "the completion time is not given; written as missing",
+                                {{OPS, "EndTime", ""}, {T2, "TestTime", ""}}}}
+};
 INSTANTIATE_TEST_SUITE_P(
     CarlBroAndJils, ACutCarriedValue,
-    ::testing::Values(
-        SampleEdit{3, "CarlBro1.FWD", {"Chainage", 13, "\t0,150", "", "the chainage (field 2) is not given; written as missing",
-                                       {{T1, "TestLocation", ", 0, 0"}}}},
-        SampleEdit{3, "CarlBro1.FWD", {"ClientsName", 4, "\t City Works ", "",
-                                       "the name of the client (field 2) is not given; written as missing",
-                                       {{OPS, "OperatorName", ""}}}},
-        SampleEdit{3, "CarlBro1.FWD", {"Lane", 27, "\t2", "", "the lane (field 2) is not given; written as missing",
-                                       {{T2, "TestLane", ""}}}},
-        SampleEdit{4, "CB7.TXT", {"CarlBroCustomer", 1, "\tDK-8012", "", "the customer (field 2) is not given; written as missing",
-                                  {{DI, "DeviceSerialNumber", ""}}}},
-        SampleEdit{4, "CB7.TXT", {"CarlBroGeophonesSerial", 3, "\tA11", "",
-                                  "the serial number of geophone 1 (field 2) is not given; written as missing",
-                                  {{DI, "SensorSerialNumbers", ", A12, A13,x"}}}},
-        SampleEdit{4, "CB7.TXT", {"CarlBroCalibrationDate", 5, "\t05/11/98", "",
-                                  "the calibration date is not given; written as missing",
-                                  {{CAL, "SensorDynamicCalibrationDate", ""}}}},
-        SampleEdit{6, "Jils1.DAT", {"JilsSeconds", 2, " 7: 2", " 7:", "the start time \"9:07:\" is not a time of day; "
-                                    "written as missing", {{OPS, "StartTime", ""}}}},
-        SampleEdit{6, "Jils1.DAT", {"JilsTime", 2, " 9: 7: 2", "", "the start time is not given; written as missing",
-                                    {{OPS, "StartTime", ""}}}},
-        SampleEdit{6, "Jils1.DAT", {"JilsAirTemperature", 6, " 72", "", "the air temperature is not given; written as missing",
-                                    {{T1, "TestTemperatures", ", 76"}, {T2, "TestTemperatures", ", 77"}}}},
-        SampleEdit{6, "Jils1.DAT", {"JilsCompletionTime", 12, " 10:55", "",
-                                    "the completion time is not given; written as missing",
-                                    {{OPS, "EndTime", ""}, {T2, "TestTime", ""}}}}),
+    ::testing::ValuesIn(kACutCarriedValueCarlBroAndJilsCases),
     sampleEditName);
 
 // One value of a sample and the line that holds it; each edit of its kind in turn.
@@ -319,15 +323,18 @@ TEST_P(Gains, AreOneNumberInTheFilesNotationOrRefused) {
     if (!commas) expectRefusedAtItsLine(v, "a decimal comma", separatorMadeInto(v.value, ","));
 }
 
+const Value kGainsEverySampleCases[] = {
+    Value{"CarlBroGeophone1Slope", 4, "CB7.TXT", 4, "1,0234"},
+    Value{"CarlBroGeophone2Slope", 4, "CB7.TXT", 8, "1,0111"},
+    Value{"CarlBroGeophone3Slope", 4, "CB7.TXT", 12, "0,9988"},
+    Value{"CarlBroLoadCellSlope", 4, "CB7.TXT", 17, "0,998"},
+    Value{"ParGain1", 7, "SETUP.PAR", 5, "1.01"}, Value{"ParGain4", 7, "SETUP.PAR", 5, "1.04"},
+    Value{"ParGain7", 7, "SETUP.PAR", 5, "1.07"}, Value{"ParGainPastTheSensors", 7, "SETUP.PAR", 5, "1.08"},
+    Value{"CfgLoadCellGain", 10, "LOAD.CFG", 13, "1.0123"}
+};
 INSTANTIATE_TEST_SUITE_P(
     EverySample, Gains,
-    ::testing::Values(Value{"CarlBroGeophone1Slope", 4, "CB7.TXT", 4, "1,0234"},
-                      Value{"CarlBroGeophone2Slope", 4, "CB7.TXT", 8, "1,0111"},
-                      Value{"CarlBroGeophone3Slope", 4, "CB7.TXT", 12, "0,9988"},
-                      Value{"CarlBroLoadCellSlope", 4, "CB7.TXT", 17, "0,998"},
-                      Value{"ParGain1", 7, "SETUP.PAR", 5, "1.01"}, Value{"ParGain4", 7, "SETUP.PAR", 5, "1.04"},
-                      Value{"ParGain7", 7, "SETUP.PAR", 5, "1.07"}, Value{"ParGainPastTheSensors", 7, "SETUP.PAR", 5, "1.08"},
-                      Value{"CfgLoadCellGain", 10, "LOAD.CFG", 13, "1.0123"}),
+    ::testing::ValuesIn(kGainsEverySampleCases),
     valueName);
 
 // Every count a calibration computes from (a sensor count, a geophone's number, the count
@@ -342,12 +349,15 @@ TEST_P(Counts, AreWholeNumbersOrRefused) {
     expectRefusedAtItsLine(v, "a letter", "O");
 }
 
+const Value kCountsEverySampleCases[] = {
+    Value{"CarlBroGeophone1", 4, "CB7.TXT", 2, "1"}, Value{"CarlBroGeophone2", 4, "CB7.TXT", 6, "2"},
+    Value{"CarlBroGeophone3", 4, "CB7.TXT", 10, "3"}, Value{"ParSensorCount", 7, "SETUP.PAR", 3, "7"},
+    Value{"CfgSensorCount", 10, "LOAD.CFG", 1, "7"},
+    Value{"CfgCountBeforeTheGain", 10, "LOAD.CFG", 10, "2"}
+};
 INSTANTIATE_TEST_SUITE_P(
     EverySample, Counts,
-    ::testing::Values(Value{"CarlBroGeophone1", 4, "CB7.TXT", 2, "1"}, Value{"CarlBroGeophone2", 4, "CB7.TXT", 6, "2"},
-                      Value{"CarlBroGeophone3", 4, "CB7.TXT", 10, "3"}, Value{"ParSensorCount", 7, "SETUP.PAR", 3, "7"},
-                      Value{"CfgSensorCount", 10, "LOAD.CFG", 1, "7"},
-                      Value{"CfgCountBeforeTheGain", 10, "LOAD.CFG", 10, "2"}),
+    ::testing::ValuesIn(kCountsEverySampleCases),
     valueName);
 
 // Every date the two makers' samples carry, made a day no calendar has (a day 45, a month
@@ -379,13 +389,16 @@ TEST_P(Dates, NoCalendarDateIsSaidInTheOneWording) {
     }
 }
 
+const DateValue kDatesEverySampleCases[] = {
+    DateValue{"CarlBroExportDate", 3, "CarlBro1.FWD", 8, "24/03/09", {"45/03/09", "24/13/09", "30/02/09"}},
+    DateValue{"CarlBroSensorCalibrationDate", 4, "CB7.TXT", 5, "05/11/98", {"45/11/98", "05/13/98", "30/02/98"}},
+    DateValue{"CarlBroLoadCellCalibrationDate", 4, "CB7.TXT", 18, "24/03/2009",
+              {"45/03/2009", "24/13/2009", "30/02/2009"}},
+    DateValue{"JilsStartDate", 6, "Jils1.DAT", 2, "3/ 5/2004", {"3/45/2004", "13/05/2004", "2/30/2004"}}
+};
 INSTANTIATE_TEST_SUITE_P(
     EverySample, Dates,
-    ::testing::Values(DateValue{"CarlBroExportDate", 3, "CarlBro1.FWD", 8, "24/03/09", {"45/03/09", "24/13/09", "30/02/09"}},
-                      DateValue{"CarlBroSensorCalibrationDate", 4, "CB7.TXT", 5, "05/11/98", {"45/11/98", "05/13/98", "30/02/98"}},
-                      DateValue{"CarlBroLoadCellCalibrationDate", 4, "CB7.TXT", 18, "24/03/2009",
-                                {"45/03/2009", "24/13/2009", "30/02/2009"}},
-                      DateValue{"JilsStartDate", 6, "Jils1.DAT", 2, "3/ 5/2004", {"3/45/2004", "13/05/2004", "2/30/2004"}}),
+    ::testing::ValuesIn(kDatesEverySampleCases),
     [](const ::testing::TestParamInfo<DateValue>& info) { return std::string(info.param.name); });
 
 }  // namespace carlbrojilsedits

@@ -73,30 +73,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(kCarlBroCasesFwdCases),
     CaseName);
 
+const Case kCarlBroCasesIniCases[] = {
+    // Each geophone's serial number in its place: one not given leaves its place empty.
+    Case{"GeophonesInTurnEachInItsPlace", kCarlbroIni,
+         "Geophone nr.|1\nSlope|1,5\n[dd/mm/yy]|28/02/09\nGeophone nr.|2\nID|B\nSlope|0,9\nGeophone nr.|3\nID|C\n"
+         "Slope|1\nForce\nSlope|1,25\n",
+         0,
+         {{DI, "SensorSerialNumbers", ", B, C"}, {CAL, "SensorDynamicCalibrationFactor", "1.5, 0.9, 1"},
+          {CAL, "SensorCalibrationCenterGain", "1.5, 0.9, 1"}, {DC, "NumberOfDeflectionSensors", "3"},
+          {CAL, "SensorDynamicCalibrationDate", "28-Feb-2009"}, {DI, "LoadCellSerialNumber", ""},
+          {CAL, "LoadCellCalibrationCenterGain", "1.25"}}},
+    Case{"EntriesBeforeAnySensorAreNotRead", kCarlbroIni,
+         "Customer| X \nID|nothing\nSlope|2\nGeophone nr.|1\nSlope|1\nForce\nSlope|1\n", 0,
+         {{DC, "NumberOfDeflectionSensors", "1"}, {DI, "DeviceSerialNumber", " X "}, {DI, "SensorSerialNumbers", ""},
+          {OPS, "FileName", "d/CFG.TST"}},
+         {},
+         -1,
+         "d/CFG.TST"},
+    // Labels with case, after trailing blanks; a label of another spelling is passed over
+    // (with a warning, IniLinesOfNoLabelOfTheFormatAreSaid), further fields are not read.
+    Case{"LabelsExactlyAfterTrailingBlanks", kCarlbroIni,
+         "Geophone nr.|1\nID  |A\n ID|B\nid|C\nSlope|1|2\nForce\nID|D|E\nSlope|1\n", 0,
+         {{DI, "SensorSerialNumbers", "A"}, {DI, "LoadCellSerialNumber", "D"}}}
+};
 INSTANTIATE_TEST_SUITE_P(
     Ini, CarlBroCases,
-    ::testing::Values(
-        // Each geophone's serial number in its place: one not given leaves its place empty.
-        Case{"GeophonesInTurnEachInItsPlace", kCarlbroIni,
-             "Geophone nr.|1\nSlope|1,5\n[dd/mm/yy]|28/02/09\nGeophone nr.|2\nID|B\nSlope|0,9\nGeophone nr.|3\nID|C\n"
-             "Slope|1\nForce\nSlope|1,25\n",
-             0,
-             {{DI, "SensorSerialNumbers", ", B, C"}, {CAL, "SensorDynamicCalibrationFactor", "1.5, 0.9, 1"},
-              {CAL, "SensorCalibrationCenterGain", "1.5, 0.9, 1"}, {DC, "NumberOfDeflectionSensors", "3"},
-              {CAL, "SensorDynamicCalibrationDate", "28-Feb-2009"}, {DI, "LoadCellSerialNumber", ""},
-              {CAL, "LoadCellCalibrationCenterGain", "1.25"}}},
-        Case{"EntriesBeforeAnySensorAreNotRead", kCarlbroIni,
-             "Customer| X \nID|nothing\nSlope|2\nGeophone nr.|1\nSlope|1\nForce\nSlope|1\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "1"}, {DI, "DeviceSerialNumber", " X "}, {DI, "SensorSerialNumbers", ""},
-              {OPS, "FileName", "d/CFG.TST"}},
-             {},
-             -1,
-             "d/CFG.TST"},
-        // Labels with case, after trailing blanks; a label of another spelling is passed over
-        // (with a warning, IniLinesOfNoLabelOfTheFormatAreSaid), further fields are not read.
-        Case{"LabelsExactlyAfterTrailingBlanks", kCarlbroIni,
-             "Geophone nr.|1\nID  |A\n ID|B\nid|C\nSlope|1|2\nForce\nID|D|E\nSlope|1\n", 0,
-             {{DI, "SensorSerialNumbers", "A"}, {DI, "LoadCellSerialNumber", "D"}}}),
+    ::testing::ValuesIn(kCarlBroCasesIniCases),
     CaseName);
 
 class CarlBroErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -367,13 +369,19 @@ struct CarlBroEdit {
 };
 void PrintTo(const CarlBroEdit& e, std::ostream* os) { *os << e.edit.name; }
 std::string CarlBroEditName(const ::testing::TestParamInfo<CarlBroEdit>& info) { return info.param.edit.name; }
-// The edit with "|" for a tab, as the files above are written.
-FieldEdit carlBroTabbed(FieldEdit e) {
-    e.from = tabs(e.from);
-    e.to = tabs(e.to);
-    e.found = tabs(e.found);
-    return e;
-}
+// The edit with "|" for a tab, as the files above are written; it holds the tabbed texts
+// its `edit` points to, and so is never copied.
+struct CarlBroTabbed {
+    explicit CarlBroTabbed(const FieldEdit& e) : from(tabs(e.from)), to(tabs(e.to)), edit(e) {
+        edit.from = from.c_str();
+        edit.to = to.c_str();
+        edit.found = tabs(e.found);
+    }
+    CarlBroTabbed(const CarlBroTabbed&) = delete;
+    CarlBroTabbed& operator=(const CarlBroTabbed&) = delete;
+    const std::string from, to;
+    FieldEdit edit;
+};
 const std::string& carlBroFileOf(int code) { return code == kCarlbroFwd ? kCarlBroExport : kCarlBroConfiguration; }
 
 // A value the calibration computes from, garbled, and a drop row whose drop number is
@@ -381,93 +389,97 @@ const std::string& carlBroFileOf(int code) { return code == kCarlbroFwd ? kCarlB
 // or its values moved to other sensors.
 class CarlBroComputedFields : public ::testing::TestWithParam<CarlBroEdit> {};
 TEST_P(CarlBroComputedFields, AreRefusedNamingTheirLine) {
-    ExpectRefusedNamingTheLine(GetParam().code, carlBroFileOf(GetParam().code), carlBroTabbed(GetParam().edit));
+    ExpectRefusedNamingTheLine(GetParam().code, carlBroFileOf(GetParam().code), CarlBroTabbed(GetParam().edit).edit);
 }
 
 const std::string kCarlBroNoDropNumber = ", which is not a drop number";
 
+const CarlBroEdit kCarlBroComputedFieldsFilesCases[] = {
+    CarlBroEdit{kCarlbroFwd, {"HeaderBlockNumber", 1, "$1", "$O", "the block number after \"$\" \"O\""}},
+    CarlBroEdit{kCarlbroFwd, {"DropBlockNumber", 7, "$3", "$O", "the block number after \"$\" \"O\""}},
+    CarlBroEdit{kCarlbroFwd, {"PlateRadius", 3, "150,0", "150,O", "the plate radius (field 2) \"150,O\" is not one number"}},
+    CarlBroEdit{kCarlbroFwd, {"FirstRadialOffset", 4, "|0|", "|O|", "the radial offset of sensor 1 (field 2) \"O\""}},
+    CarlBroEdit{kCarlbroFwd, {"LastRadialOffset", 4, "300", "30O", "the radial offset of sensor 3 (field 4) \"30O\""}},
+    CarlBroEdit{kCarlbroFwd, {"AnEmptyRadialOffset", 4, "|200|", "||", "the radial offset of sensor 2 (field 3) \"\""}},
+    CarlBroEdit{kCarlbroFwd, {"DropNumber", 11, "1|", "O|", "starts with \"O\"" + kCarlBroNoDropNumber}},
+    CarlBroEdit{kCarlbroFwd, {"DropNumberOfAnotherLocation", 17, "3|", "O|", "starts with \"O\"" + kCarlBroNoDropNumber}},
+    CarlBroEdit{kCarlbroFwd, {"DropNumberLeftOut", 12, "2|", "|", "starts with \"\"" + kCarlBroNoDropNumber}},
+    CarlBroEdit{kCarlbroFwd, {"DropNumberLikeANumber", 12, "2|", "2O|", "starts with \"2O\"" + kCarlBroNoDropNumber}},
+    CarlBroEdit{kCarlbroFwd, {"Load", 11, "50,1", "50,O", "\"50,O\" as the load (field 6)"}},
+    CarlBroEdit{kCarlbroFwd, {"Deflection", 12, "181", "18O", "\"18O\" as the deflection of sensor 2 (field 3)"}},
+    CarlBroEdit{kCarlbroFwd,
+                {"TwoTabsWhereOneBelongs", 11, "1|250,5", "1||250,5", "holds 9 fields where the column heading on line 9 gives 8"}},
+    CarlBroEdit{kCarlbroFwd, {"ATabTooFew", 12, "|28|", "|", "holds 7 items"}},
+    // A line whose label is garbled is never passed over with its numbers: a station's
+    // drops would join the station before.
+    CarlBroEdit{kCarlbroFwd, {"ChainageLabel", 14, "Chainage", "Chainagx", "in block $2 is no line the format names"}},
+    CarlBroEdit{kCarlbroFwd, {"RadialOffsetLabel", 4, "Radial", "Radiax", "in block $1 is no line the format names"}},
+    CarlBroEdit{kCarlbroFwd, {"SequenceLabel", 8, "Sequence", "Sequencx", "which is not a drop number"}},
+    CarlBroEdit{kCarlbroFwd, {"LocationBlockNumber", 13, "$2", "X2", "holds numbers (\"X2\" in field 1) but starts with \"X2\""}},
+    CarlBroEdit{kCarlbroIni, {"GeophoneNumber", 6, "|2", "|O", "the geophone number \"O\""}},
+    CarlBroEdit{kCarlbroIni, {"GeophoneSlope", 4, "1,0234", "1,023O", "the slope \"1,023O\" is not one number"}},
+    CarlBroEdit{kCarlbroIni, {"LoadCellSlope", 11, "0,998", "0,99O", "the slope \"0,99O\" is not one number"}}
+};
 INSTANTIATE_TEST_SUITE_P(
     Files, CarlBroComputedFields,
-    ::testing::Values(
-        CarlBroEdit{kCarlbroFwd, {"HeaderBlockNumber", 1, "$1", "$O", "the block number after \"$\" \"O\""}},
-        CarlBroEdit{kCarlbroFwd, {"DropBlockNumber", 7, "$3", "$O", "the block number after \"$\" \"O\""}},
-        CarlBroEdit{kCarlbroFwd, {"PlateRadius", 3, "150,0", "150,O", "the plate radius (field 2) \"150,O\" is not one number"}},
-        CarlBroEdit{kCarlbroFwd, {"FirstRadialOffset", 4, "|0|", "|O|", "the radial offset of sensor 1 (field 2) \"O\""}},
-        CarlBroEdit{kCarlbroFwd, {"LastRadialOffset", 4, "300", "30O", "the radial offset of sensor 3 (field 4) \"30O\""}},
-        CarlBroEdit{kCarlbroFwd, {"AnEmptyRadialOffset", 4, "|200|", "||", "the radial offset of sensor 2 (field 3) \"\""}},
-        CarlBroEdit{kCarlbroFwd, {"DropNumber", 11, "1|", "O|", "starts with \"O\"" + kCarlBroNoDropNumber}},
-        CarlBroEdit{kCarlbroFwd, {"DropNumberOfAnotherLocation", 17, "3|", "O|", "starts with \"O\"" + kCarlBroNoDropNumber}},
-        CarlBroEdit{kCarlbroFwd, {"DropNumberLeftOut", 12, "2|", "|", "starts with \"\"" + kCarlBroNoDropNumber}},
-        CarlBroEdit{kCarlbroFwd, {"DropNumberLikeANumber", 12, "2|", "2O|", "starts with \"2O\"" + kCarlBroNoDropNumber}},
-        CarlBroEdit{kCarlbroFwd, {"Load", 11, "50,1", "50,O", "\"50,O\" as the load (field 6)"}},
-        CarlBroEdit{kCarlbroFwd, {"Deflection", 12, "181", "18O", "\"18O\" as the deflection of sensor 2 (field 3)"}},
-        CarlBroEdit{kCarlbroFwd,
-                    {"TwoTabsWhereOneBelongs", 11, "1|250,5", "1||250,5", "holds 9 fields where the column heading on line 9 gives 8"}},
-        CarlBroEdit{kCarlbroFwd, {"ATabTooFew", 12, "|28|", "|", "holds 7 items"}},
-        // A line whose label is garbled is never passed over with its numbers: a station's
-        // drops would join the station before.
-        CarlBroEdit{kCarlbroFwd, {"ChainageLabel", 14, "Chainage", "Chainagx", "in block $2 is no line the format names"}},
-        CarlBroEdit{kCarlbroFwd, {"RadialOffsetLabel", 4, "Radial", "Radiax", "in block $1 is no line the format names"}},
-        CarlBroEdit{kCarlbroFwd, {"SequenceLabel", 8, "Sequence", "Sequencx", "which is not a drop number"}},
-        CarlBroEdit{kCarlbroFwd, {"LocationBlockNumber", 13, "$2", "X2", "holds numbers (\"X2\" in field 1) but starts with \"X2\""}},
-        CarlBroEdit{kCarlbroIni, {"GeophoneNumber", 6, "|2", "|O", "the geophone number \"O\""}},
-        CarlBroEdit{kCarlbroIni, {"GeophoneSlope", 4, "1,0234", "1,023O", "the slope \"1,023O\" is not one number"}},
-        CarlBroEdit{kCarlbroIni, {"LoadCellSlope", 11, "0,998", "0,99O", "the slope \"0,99O\" is not one number"}}),
+    ::testing::ValuesIn(kCarlBroComputedFieldsFilesCases),
     CarlBroEditName);
 
 // A value only carried along that is no number, no clock time or no calendar date: written
 // as missing with one warning naming its line; the file converts with every other value.
 class CarlBroCarriedFields : public ::testing::TestWithParam<CarlBroEdit> {};
 TEST_P(CarlBroCarriedFields, AreWrittenAsMissingWithAWarning) {
-    ExpectWrittenAsMissing(GetParam().code, carlBroFileOf(GetParam().code), carlBroTabbed(GetParam().edit));
+    ExpectWrittenAsMissing(GetParam().code, carlBroFileOf(GetParam().code), CarlBroTabbed(GetParam().edit).edit);
 }
 
 const std::string kCarlBroMaskDate = "the date read by the mask \"dd/mm/yy\" \"", kCarlBroNoDate = "\" is not a calendar date; written as missing",
                   kCarlBroNoTime = "\" is not a time of day; written as missing", kCarlBroSequenceTime = "the sequence's time (field 4) \"",
                   kCarlBroNoCalibrationDate = "\" is not a calendar date; written as missing";
 
+const CarlBroEdit kCarlBroCarriedFieldsFilesCases[] = {
+    CarlBroEdit{kCarlbroFwd, {"DateYear", 2, "24/03/09", "24/03/0O", kCarlBroMaskDate + "24/03/0O" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
+    CarlBroEdit{kCarlbroFwd, {"DateMonth13", 2, "24/03/09", "24/13/09", kCarlBroMaskDate + "24/13/09" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
+    CarlBroEdit{kCarlbroFwd, {"DateDay45", 2, "24/03/09", "45/13/09", kCarlBroMaskDate + "45/13/09" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
+    CarlBroEdit{kCarlbroFwd, {"DateFebruary30", 2, "24/03/09", "30/02/09", kCarlBroMaskDate + "30/02/09" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
+    CarlBroEdit{kCarlbroFwd,
+                {"DatePastItsMask", 2, "24/03/09", "24/03/2009", kCarlBroMaskDate + "24/03/2009" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
+    CarlBroEdit{kCarlbroFwd,
+                {"Chainage", 6, "0,150", "0,15O", "the chainage (field 2) \"0,15O\" is not one number; written as missing",
+                 {{T1, "TestLocation", ", 0, 0"}}}},
+    // The first sequence gives the location's time and the file's start time.
+    CarlBroEdit{kCarlbroFwd,
+                {"FirstTimeMinute", 8, "14:35", "14:3O", kCarlBroSequenceTime + "14:3O" + kCarlBroNoTime,
+                 {{T1, "TestTime", ""}, {OPS, "StartTime", ""}}}},
+    CarlBroEdit{kCarlbroFwd,
+                {"FirstTimeHour27", 8, "14:35", "27:35", kCarlBroSequenceTime + "27:35" + kCarlBroNoTime,
+                 {{T1, "TestTime", ""}, {OPS, "StartTime", ""}}}},
+    // The last gives the file's end time too.
+    CarlBroEdit{kCarlbroFwd,
+                {"LastTimeMinute75", 16, "14:40", "14:75", kCarlBroSequenceTime + "14:75" + kCarlBroNoTime,
+                 {{T2, "TestTime", ""}, {OPS, "EndTime", ""}}}},
+    CarlBroEdit{kCarlbroFwd,
+                {"LastTimeWithoutItsColon", 16, "14:40", "1440", kCarlBroSequenceTime + "1440" + kCarlBroNoTime,
+                 {{T2, "TestTime", ""}, {OPS, "EndTime", ""}}}},
+    // A location keeps the temperatures of its last drop.
+    CarlBroEdit{kCarlbroFwd,
+                {"LastDropsTemperature", 12, "15,1", "15,O",
+                 "a temperature (field 8) \"15,O\" is not one number; written as missing", {{T1, "TestTemperatures", "12.6, "}}}},
+    CarlBroEdit{kCarlbroFwd,
+                {"EarlierDropsTemperature", 11, "12,5", "12,O",
+                 "a temperature (field 7) \"12,O\" is not one number; written as missing"}},
+    CarlBroEdit{kCarlbroIni,
+                {"SensorCalibrationDate", 5, "05/11/98", "05/11/9O", "the calibration date \"05/11/9O" + kCarlBroNoCalibrationDate,
+                 {{CAL, "SensorDynamicCalibrationDate", ""}}}},
+    CarlBroEdit{kCarlbroIni,
+                {"SensorCalibrationDateMonth13", 5, "05/11/98", "05/13/98",
+                 "the calibration date \"05/13/98" + kCarlBroNoCalibrationDate, {{CAL, "SensorDynamicCalibrationDate", ""}}}},
+    CarlBroEdit{kCarlbroIni,
+                {"LoadCellCalibrationDateDay45", 12, "24/03/2009", "45/03/2009",
+                 "the calibration date \"45/03/2009" + kCarlBroNoCalibrationDate, {{CAL, "LoadCellCalibrationDate", ""}}}}
+};
 INSTANTIATE_TEST_SUITE_P(
     Files, CarlBroCarriedFields,
-    ::testing::Values(
-        CarlBroEdit{kCarlbroFwd, {"DateYear", 2, "24/03/09", "24/03/0O", kCarlBroMaskDate + "24/03/0O" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
-        CarlBroEdit{kCarlbroFwd, {"DateMonth13", 2, "24/03/09", "24/13/09", kCarlBroMaskDate + "24/13/09" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
-        CarlBroEdit{kCarlbroFwd, {"DateDay45", 2, "24/03/09", "45/13/09", kCarlBroMaskDate + "45/13/09" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
-        CarlBroEdit{kCarlbroFwd, {"DateFebruary30", 2, "24/03/09", "30/02/09", kCarlBroMaskDate + "30/02/09" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
-        CarlBroEdit{kCarlbroFwd,
-                    {"DatePastItsMask", 2, "24/03/09", "24/03/2009", kCarlBroMaskDate + "24/03/2009" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
-        CarlBroEdit{kCarlbroFwd,
-                    {"Chainage", 6, "0,150", "0,15O", "the chainage (field 2) \"0,15O\" is not one number; written as missing",
-                     {{T1, "TestLocation", ", 0, 0"}}}},
-        // The first sequence gives the location's time and the file's start time.
-        CarlBroEdit{kCarlbroFwd,
-                    {"FirstTimeMinute", 8, "14:35", "14:3O", kCarlBroSequenceTime + "14:3O" + kCarlBroNoTime,
-                     {{T1, "TestTime", ""}, {OPS, "StartTime", ""}}}},
-        CarlBroEdit{kCarlbroFwd,
-                    {"FirstTimeHour27", 8, "14:35", "27:35", kCarlBroSequenceTime + "27:35" + kCarlBroNoTime,
-                     {{T1, "TestTime", ""}, {OPS, "StartTime", ""}}}},
-        // The last gives the file's end time too.
-        CarlBroEdit{kCarlbroFwd,
-                    {"LastTimeMinute75", 16, "14:40", "14:75", kCarlBroSequenceTime + "14:75" + kCarlBroNoTime,
-                     {{T2, "TestTime", ""}, {OPS, "EndTime", ""}}}},
-        CarlBroEdit{kCarlbroFwd,
-                    {"LastTimeWithoutItsColon", 16, "14:40", "1440", kCarlBroSequenceTime + "1440" + kCarlBroNoTime,
-                     {{T2, "TestTime", ""}, {OPS, "EndTime", ""}}}},
-        // A location keeps the temperatures of its last drop.
-        CarlBroEdit{kCarlbroFwd,
-                    {"LastDropsTemperature", 12, "15,1", "15,O",
-                     "a temperature (field 8) \"15,O\" is not one number; written as missing", {{T1, "TestTemperatures", "12.6, "}}}},
-        CarlBroEdit{kCarlbroFwd,
-                    {"EarlierDropsTemperature", 11, "12,5", "12,O",
-                     "a temperature (field 7) \"12,O\" is not one number; written as missing"}},
-        CarlBroEdit{kCarlbroIni,
-                    {"SensorCalibrationDate", 5, "05/11/98", "05/11/9O", "the calibration date \"05/11/9O" + kCarlBroNoCalibrationDate,
-                     {{CAL, "SensorDynamicCalibrationDate", ""}}}},
-        CarlBroEdit{kCarlbroIni,
-                    {"SensorCalibrationDateMonth13", 5, "05/11/98", "05/13/98",
-                     "the calibration date \"05/13/98" + kCarlBroNoCalibrationDate, {{CAL, "SensorDynamicCalibrationDate", ""}}}},
-        CarlBroEdit{kCarlbroIni,
-                    {"LoadCellCalibrationDateDay45", 12, "24/03/2009", "45/03/2009",
-                     "the calibration date \"45/03/2009" + kCarlBroNoCalibrationDate, {{CAL, "LoadCellCalibrationDate", ""}}}}),
+    ::testing::ValuesIn(kCarlBroCarriedFieldsFilesCases),
     CarlBroEditName);
 
 }  // namespace

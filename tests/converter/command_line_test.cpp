@@ -229,22 +229,24 @@ TEST_F(RunTest, ARefusalNamesOnlyAnEarlierOutputItRemoved) {
     EXPECT_EQ(plat::readFileBytes(dir / "data" / "Run1cvt.ddx"), "other file");
 }
 
+const FailCase kRunFailureTestFailuresCases[] = {
+    FailCase{"UnknownCode5", "@,5", ExitUnknownFileType, "Run1.F25: unknown file type", 5},
+    FailCase{"NegativeCode", "@,-1", ExitUnknownFileType, "unknown file type", -1},
+    FailCase{"OutputCannotBeWritten", "@,1", ExitConversionFailed,
+             "Run1cvt.DDX: the output's name is taken by a folder, not a file; it is left as it is",
+             1, kF25, true},
+    FailCase{"CodeAbove10", "@,11", ExitUnknownFileType, "unknown file type", 11},
+    FailCase{"NoComma", "@", ExitBadArgument, "no type code", std::nullopt},
+    FailCase{"NonNumericCode", "@,F25", ExitBadArgument, "not a whole number", std::nullopt},
+    FailCase{"MissingFile", "@x,1", ExitConversionFailed, "Run1.F25x: the file does not exist", 1},
+    FailCase{"ReaderError", "@,1", ExitConversionFailed, "Run1.F25: line 2 has more than 40 fields", 1,
+             "5001,x\r\n1" + std::string(40 * 2, ',') + "\r\n", false, true},
+    FailCase{"NoRecords", "@,1", ExitConversionFailed, "Run1.F25: holds no Dynatest F25 records", 1,
+             "not an F25 file\r\n", false, true}
+};
 INSTANTIATE_TEST_SUITE_P(
     Failures, RunFailureTest,
-    ::testing::Values(
-        FailCase{"UnknownCode5", "@,5", ExitUnknownFileType, "Run1.F25: unknown file type", 5},
-        FailCase{"NegativeCode", "@,-1", ExitUnknownFileType, "unknown file type", -1},
-        FailCase{"OutputCannotBeWritten", "@,1", ExitConversionFailed,
-                 "Run1cvt.DDX: the output's name is taken by a folder, not a file; it is left as it is",
-                 1, kF25, true},
-        FailCase{"CodeAbove10", "@,11", ExitUnknownFileType, "unknown file type", 11},
-        FailCase{"NoComma", "@", ExitBadArgument, "no type code", std::nullopt},
-        FailCase{"NonNumericCode", "@,F25", ExitBadArgument, "not a whole number", std::nullopt},
-        FailCase{"MissingFile", "@x,1", ExitConversionFailed, "Run1.F25x: the file does not exist", 1},
-        FailCase{"ReaderError", "@,1", ExitConversionFailed, "Run1.F25: line 2 has more than 40 fields", 1,
-                 "5001,x\r\n1" + std::string(40 * 2, ',') + "\r\n", false, true},
-        FailCase{"NoRecords", "@,1", ExitConversionFailed, "Run1.F25: holds no Dynatest F25 records", 1,
-                 "not an F25 file\r\n", false, true}),
+    ::testing::ValuesIn(kRunFailureTestFailuresCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -285,27 +287,29 @@ TEST_P(RunLimitTest, OnePastALimitIsAReaderError) {
     EXPECT_FALSE(fs::exists(dir / "data" / (name.substr(0, name.rfind('.')) + "cvt.DDX")));
 }
 
+const LimitCase kRunLimitTestLimitsCases[] = {
+    LimitCase{"FortyOneFieldsKuab", "K.FWD", 8, "x\r\nD" + repeated(" 1", 41) + "\r\n", "line 2: more than 40 fields"},
+    LimitCase{"FortyOneFieldsJils", "J.DAT", 6, "FWD\r\n" + repeated("1 ", 41) + "\r\n", "line 2: more than 40 fields"},
+    LimitCase{"FortyOneFieldsCarlBro", "C.FWD", 3, "$1\r\n" + repeated("x\t", 41) + "y\r\n", "line 2: more than 40 fields"},
+    LimitCase{"FortyOneFieldsPar", "S.PAR", 7, "# number of sensor channel\r\n" + repeated("1,", 41) + "1\r\n",
+              "line 2: more than 40 fields"},
+    LimitCase{"FortyOneHeadingColumns", "K.FWD", 8, "x\r\nJ Station" + repeated(" c", 40) + "\r\n",
+              "line 2: a heading line has more than 40 columns"},
+    LimitCase{"ElevenTemperatureColumnsKuab", "K.FWD", 8, "x\r\nJ Station" + repeated(" Air", 11) + "\r\n",
+              "line 2: a heading line has more than 10 temperature columns"},
+    LimitCase{"ElevenTemperatureColumnsCarlBro", "C.FWD", 3, "$3\r\nDrop" + repeated("\tSur", 11) + "\r\n",
+              "line 2: the column heading has more than 10 temperature columns"},
+    LimitCase{"SensorD25", "K.FWD", 8, "x\r\nJ Station D24 D25\r\n", "line 2: the sensor number of heading \"D25\""},
+    LimitCase{"SensorCountFromTheSettingsPastField40", "J.DAT", 6,
+              "FWD\r\nDrop Sequence Completed Time: 9:00\r\n1 L 2 x 9 1\r\n", "line 3: the sensor count 35 needs field 41",
+              35},
+    LimitCase{"SensorCountFromTheFilePastField40", "C.FWD", 3,
+              "$1\r\nRadial offset [mm]" + repeated("\t0", 38) + "\r\n$3\r\nDrop\tx\r\n",
+              "line 4: the sensor count 38 needs field 41"}
+};
 INSTANTIATE_TEST_SUITE_P(
     Limits, RunLimitTest,
-    ::testing::Values(
-        LimitCase{"FortyOneFieldsKuab", "K.FWD", 8, "x\r\nD" + repeated(" 1", 41) + "\r\n", "line 2: more than 40 fields"},
-        LimitCase{"FortyOneFieldsJils", "J.DAT", 6, "FWD\r\n" + repeated("1 ", 41) + "\r\n", "line 2: more than 40 fields"},
-        LimitCase{"FortyOneFieldsCarlBro", "C.FWD", 3, "$1\r\n" + repeated("x\t", 41) + "y\r\n", "line 2: more than 40 fields"},
-        LimitCase{"FortyOneFieldsPar", "S.PAR", 7, "# number of sensor channel\r\n" + repeated("1,", 41) + "1\r\n",
-                  "line 2: more than 40 fields"},
-        LimitCase{"FortyOneHeadingColumns", "K.FWD", 8, "x\r\nJ Station" + repeated(" c", 40) + "\r\n",
-                  "line 2: a heading line has more than 40 columns"},
-        LimitCase{"ElevenTemperatureColumnsKuab", "K.FWD", 8, "x\r\nJ Station" + repeated(" Air", 11) + "\r\n",
-                  "line 2: a heading line has more than 10 temperature columns"},
-        LimitCase{"ElevenTemperatureColumnsCarlBro", "C.FWD", 3, "$3\r\nDrop" + repeated("\tSur", 11) + "\r\n",
-                  "line 2: the column heading has more than 10 temperature columns"},
-        LimitCase{"SensorD25", "K.FWD", 8, "x\r\nJ Station D24 D25\r\n", "line 2: the sensor number of heading \"D25\""},
-        LimitCase{"SensorCountFromTheSettingsPastField40", "J.DAT", 6,
-                  "FWD\r\nDrop Sequence Completed Time: 9:00\r\n1 L 2 x 9 1\r\n", "line 3: the sensor count 35 needs field 41",
-                  35},
-        LimitCase{"SensorCountFromTheFilePastField40", "C.FWD", 3,
-                  "$1\r\nRadial offset [mm]" + repeated("\t0", 38) + "\r\n$3\r\nDrop\tx\r\n",
-                  "line 4: the sensor count 38 needs field 41"}),
+    ::testing::ValuesIn(kRunLimitTestLimitsCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunTest, OnlyTheExactOutputIsEverReplacedOrRemoved) {
@@ -349,17 +353,19 @@ TEST_P(RunKeepTest, TheOlderOutputStays) {
     for (const auto& [name, bytes] : c.kept) EXPECT_EQ(plat::readFileBytes(dir / "data" / name), bytes) << name;
 }
 
+const KeepCase kRunKeepTestCasesCases[] = {
+    KeepCase{"OtherSpellingBesideAnUnknownType", "z.F25", "@/z.F25,5", ExitUnknownFileType,
+             {{"ZCVT.ddx", "keep me"}}},
+    KeepCase{"OwnOutputBesideAnUnknownType", "z.F25", "@/z.F25,5", ExitUnknownFileType, {{"zcvt.DDX", "keep me"}}},
+    KeepCase{"TypoInTheInputName", "keep.F25", "@/keep.F52,1", ExitConversionFailed,
+             {{"keepcvt.DDX", "keep me"}}},
+    KeepCase{"InputIsAFolder", "", "@/sub,1", ExitConversionFailed, {{"subcvt.DDX", "keep me"}}},
+    KeepCase{"OtherSpellingsBesideASuccess", "z.F25", "@/z.F25,1", ExitConverted,
+             {{"ZCVT.ddx", "keep me"}, {"zcvt.ddx", "me too"}, {"Zcvt.DDX", "and me"}}}
+};
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunKeepTest,
-    ::testing::Values(
-        KeepCase{"OtherSpellingBesideAnUnknownType", "z.F25", "@/z.F25,5", ExitUnknownFileType,
-                 {{"ZCVT.ddx", "keep me"}}},
-        KeepCase{"OwnOutputBesideAnUnknownType", "z.F25", "@/z.F25,5", ExitUnknownFileType, {{"zcvt.DDX", "keep me"}}},
-        KeepCase{"TypoInTheInputName", "keep.F25", "@/keep.F52,1", ExitConversionFailed,
-                 {{"keepcvt.DDX", "keep me"}}},
-        KeepCase{"InputIsAFolder", "", "@/sub,1", ExitConversionFailed, {{"subcvt.DDX", "keep me"}}},
-        KeepCase{"OtherSpellingsBesideASuccess", "z.F25", "@/z.F25,1", ExitConverted,
-                 {{"ZCVT.ddx", "keep me"}, {"zcvt.ddx", "me too"}, {"Zcvt.DDX", "and me"}}}),
+    ::testing::ValuesIn(kRunKeepTestCasesCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file in which the reader meets nothing of its format (empty, garbage, a header line

@@ -30,8 +30,9 @@ struct F25Case {
     const char* name;
     std::string text;  // lines joined by "\n" (CR LF in some cases)
     std::int16_t sensorsBefore;
-    std::vector<Expect> expected;
-    std::vector<std::string> absentSections = {};
+    // Lists of constant data, which the table's start-up code does not build.
+    std::initializer_list<Expect> expected;
+    std::initializer_list<const char*> absentSections = {};
     std::int16_t sensorsAfter = -1;  // -1: not checked
 };
 
@@ -56,7 +57,7 @@ TEST_P(F25Test, Elements) {
         ASSERT_NE(el, nullptr) << e.section << " / " << e.key;
         EXPECT_EQ(el->Value(), e.value) << e.section << " / " << e.key;
     }
-    for (const std::string& s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
+    for (const char* s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
     if (c.sensorsAfter >= 0) {
         EXPECT_EQ(state.Settings.NumSensors, c.sensorsAfter);
     }
@@ -309,22 +310,22 @@ TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
     };
     const std::string TL = "Test Location 1/";
     std::map<std::pair<std::size_t, std::size_t>, Role> roles = {
-        {{1, 2}, {Text, "", {OPS + "/SoftwareVersion"}}},
-        {{2, 3}, {Text, "", {DI + "/DeviceSerialNumber", DI + "/DeviceModelNumber"}}},
+        {{1, 2}, {Text, "", {std::string(OPS) + "/SoftwareVersion"}}},
+        {{2, 3}, {Text, "", {std::string(DI) + "/DeviceSerialNumber", std::string(DI) + "/DeviceModelNumber"}}},
         {{4, 2}, {Computed, "the temperature unit code (field 2)"}},
         {{4, 6}, {Computed, "the deflection unit code (field 6)"}},
         {{4, 7}, {Computed, "the sensor location unit code (field 7)"}},
         {{4, 9}, {Computed, "the station unit code (field 9)"}},
         {{4, 12}, {Computed, "the load unit code (field 12)"}},
-        {{5, 7}, {Carried, "the end time (fields 7 and 8)", {OPS + "/EndTime"}}},
-        {{5, 8}, {Carried, "the end time (fields 7 and 8)", {OPS + "/EndTime"}}},
+        {{5, 7}, {Carried, "the end time (fields 7 and 8)", {std::string(OPS) + "/EndTime"}}},
+        {{5, 8}, {Carried, "the end time (fields 7 and 8)", {std::string(OPS) + "/EndTime"}}},
         {{6, 2}, {Computed, "the load plate radius (field 2)"}},
         {{7, 2}, {Computed, "the load plate diameter (field 2)"}},
-        {{8, 2}, {Text, "", {OPS + "/OperatorName"}}},
+        {{8, 2}, {Text, "", {std::string(OPS) + "/OperatorName"}}},
         {{9, 2}, {Text, "", {"Location Identification/FacilityName"}}},
         {{9, 5}, {Text, "", {"Location Identification/PavementType"}}},
         {{10, 2}, {Text, "", {"Location Identification/SectionName"}}},
-        {{11, 2}, {Text, "", {DI + "/LoadCellSerialNumber"}}},
+        {{11, 2}, {Text, "", {std::string(DI) + "/LoadCellSerialNumber"}}},
         {{11, 4}, {Computed, "the load cell record \"5200,\"LC1234\",9,1.00O,0.998\": its gain"}},
         {{11, 5}, {Computed, "the load cell record \"5200,\"LC1234\",9,1.002,0.99O\": its calibration factor"}},
         {{17, 4}, {Carried, "the latitude (field 4)", {TL + "GPSLocation"}}},
@@ -337,32 +338,32 @@ TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
         {{22, 17}, {Computed, "the sample count (field 17)"}},
         {{23, 2}, {Computed, "as the first value of a time-history sample"}},
     };
-    for (std::size_t f = 4; f <= 6; ++f) roles[{5, f}] = {Carried, "the end date (fields 4 to 6)", {OPS + "/EndDate"}};
+    for (std::size_t f = 4; f <= 6; ++f) roles[{5, f}] = {Carried, "the end date (fields 4 to 6)", {std::string(OPS) + "/EndDate"}};
     for (std::size_t f = 3; f <= 6; ++f) {
         const std::string sensor = " of sensor " + std::to_string(f - 2) + " (field " + std::to_string(f) + ")";
         roles[{6, f}] = {Computed, "the X-axis distance" + sensor};
         roles[{7, f}] = {Computed, "the Y-axis distance" + sensor};
     }
     for (std::size_t line = 12; line <= 14; ++line) {
-        roles[{line, 2}] = {Text, "", {DI + "/SensorSerialNumbers"}};
+        roles[{line, 2}] = {Text, "", {std::string(DI) + "/SensorSerialNumbers"}};
         roles[{line, 4}] = {Computed, "its gain"};
         roles[{line, 5}] = {Computed, "its calibration factor"};
     }
     for (std::size_t f = 10; f <= 12; ++f)
-        roles[{18, f}] = {Carried, "the station's date (fields 10 to 12)", {OPS + "/StartDate"}};
+        roles[{18, f}] = {Carried, "the station's date (fields 10 to 12)", {std::string(OPS) + "/StartDate"}};
     for (std::size_t f = 13; f <= 14; ++f)
-        roles[{18, f}] = {Carried, "the station's time (fields 13 and 14)", {OPS + "/StartTime", TL + "TestTime"}};
+        roles[{18, f}] = {Carried, "the station's time (fields 13 and 14)", {std::string(OPS) + "/StartTime", TL + "TestTime"}};
     const char* const temperatures[] = {"the mid-depth", "the surface", "the air"};
     // Before the first test location no temperature is written, but the sensors the record
     // names are: a field that is neither a temperature nor the "N0" marker leaves them unknown.
     for (std::size_t f = 3; f <= 5; ++f)
         roles[{15, f}] = {Carried,
                           std::string(temperatures[f - 3]) + " temperature (field " + std::to_string(f) + ")",
-                          {DC + "/NumberOfTemperatureSensors", DC + "/TemperatureSensorUse"}};
+                          {std::string(DC) + "/NumberOfTemperatureSensors", std::string(DC) + "/TemperatureSensorUse"}};
     for (std::size_t f = 3; f <= 5; ++f)
         roles[{20, f}] = {Carried,
                           std::string(temperatures[f - 3]) + " temperature (field " + std::to_string(f) + ")",
-                          {TL + "TestTemperatures", DC + "/NumberOfTemperatureSensors", DC + "/TemperatureSensorUse"}};
+                          {TL + "TestTemperatures", std::string(DC) + "/NumberOfTemperatureSensors", std::string(DC) + "/TemperatureSensorUse"}};
     for (std::size_t f = 3; f <= 5; ++f) {
         roles[{21, f}] = {Computed, "as the deflection of sensor " + std::to_string(f - 2)};
         roles[{23, f}] = {Computed, "as the deflection of sensor " + std::to_string(f - 2)};

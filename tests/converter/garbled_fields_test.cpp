@@ -141,14 +141,14 @@ Role roleOf(std::string_view key) {
 // file: a line that does not match fails the test.
 struct DateLine {
     std::size_t line;
-    std::string marked;
+    std::string_view marked;
 };
 
 // A date the file carries as it writes it (the converter does not rewrite it): its line,
 // its text there, and the day it names.
 struct KeptDate {
     std::size_t line;
-    std::string text;
+    std::string_view text;
     int year, month, day;
 };
 
@@ -156,8 +156,9 @@ struct Sample {
     const char* file;
     std::int32_t code;
     bool decimalComma;
-    std::vector<DateLine> dates;
-    std::vector<KeptDate> keptDates = {};
+    // Lists of constant data: the table is built by no code at start-up.
+    std::initializer_list<DateLine> dates;
+    std::initializer_list<KeptDate> keptDates = {};
 };
 
 // What names a line's kind in a sample: its leading letter or word, or (Dynatest F25) its
@@ -415,7 +416,7 @@ void addKeptDates(const std::string& text, const Sample& sample, std::vector<Var
                                    : std::string::npos;
         if (at == std::string::npos) {
             tableErrors.push_back(std::string(sample.file) + ":" + std::to_string(d.line) + ": the kept date \"" +
-                                  d.text + "\" is not on its line");
+                                  std::string(d.text) + "\" is not on its line");
             continue;
         }
         auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
@@ -432,12 +433,12 @@ void addKeptDates(const std::string& text, const Sample& sample, std::vector<Var
             "29/02/2023", "2003-00-12", "31 April " + y};
         const std::size_t ls = lines[d.line - 1].start;
         for (const std::string& o : orders) {
-            addEdit(text, d.line, ls, ls + at, d.text, ls + at, d.text.size(), o, "a kept date in another order", out);
+            addEdit(text, d.line, ls, ls + at, std::string(d.text), ls + at, d.text.size(), o, "a kept date in another order", out);
             if (!out.empty() && out.back().kind == "a kept date in another order" && out.back().to == o)
                 out.back().keep = true;
         }
         for (const std::string& o : impossible)
-            addEdit(text, d.line, ls, ls + at, d.text, ls + at, d.text.size(), o, "a kept date made impossible", out);
+            addEdit(text, d.line, ls, ls + at, std::string(d.text), ls + at, d.text.size(), o, "a kept date made impossible", out);
     }
 }
 
@@ -457,7 +458,7 @@ void addImpossibleDates(const std::string& text, const Sample& sample, std::vect
         for (std::size_t i = 0; i < d.marked.size();) {
             if (d.marked[i] == '{' && i + 2 < d.marked.size() && d.marked[i + 2] == ':') {
                 const std::size_t close = d.marked.find('}', i);
-                parts.push_back({plain.size(), d.marked.substr(i + 3, close - i - 3), d.marked[i + 1]});
+                parts.push_back({plain.size(), std::string(d.marked.substr(i + 3, close - i - 3)), d.marked[i + 1]});
                 plain += parts.back().was;
                 i = close + 1;
             } else {

@@ -27,10 +27,11 @@ struct FieldCase {
     const char* name;
     std::int32_t code;
     const char* file;
-    std::string from, to;  // the edit, at the first place `from` stands
+    const char* from;  // the edit, at the first place `from` stands
+    const char* to;
     int line;              // the line of the edit
     // Refused (naming `line`): a part of the refusal. Converted: empty.
-    std::string refusal;
+    const char* refusal;
     // Converted: what the output of the file without the edit becomes, each replaced once
     // in order, and the warnings, each after "<path>: line <line>: ".
     std::vector<std::pair<std::string, std::string>> outputChanges = {};
@@ -38,6 +39,7 @@ struct FieldCase {
 };
 
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+std::string fieldCaseName(const testing::TestParamInfo<FieldCase>& info) { return info.param.name; }
 
 class FieldReads : public testing::TestWithParam<FieldCase> {};
 
@@ -50,7 +52,7 @@ TEST_P(FieldReads, RefuseNamingTheLineOrWriteTheValueMissingWithOneWarning) {
     ASSERT_EQ(text.rfind("not found: ", 0), std::string::npos) << text;
     const Converted r = convertText(tmp.path(), c.file, c.code, text);
     const std::string input = (tmp.path() / c.file).string();
-    if (!c.refusal.empty()) {
+    if (*c.refusal != '\0') {
         convtest::ExpectRefusedAt(r, input, c.line, c.refusal);
         EXPECT_TRUE(r.warnings.empty());
     } else {
@@ -142,7 +144,7 @@ const FieldCase kFieldReadsJilsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Jils, FieldReads, testing::ValuesIn(kFieldReadsJilsCases),
-                         [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+                         fieldCaseName);
 
 // Kuab1.FWD: the date on line 5, the plate radius on line 6, the sensor distances on line 7,
 // the spacing on line 9, the heading on line 12, drop lines 15 and 16 (station A), 18
@@ -196,6 +198,6 @@ const FieldCase kFieldReadsKuabCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kuab, FieldReads, testing::ValuesIn(kFieldReadsKuabCases),
-                         [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+                         fieldCaseName);
 
 }  // namespace

@@ -92,96 +92,102 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(kJilsCasesDatCases),
     CaseName);
 
+const Case kJilsCasesParCases[] = {
+    Case{"GainsCutToTheSensorCount", kPar,
+         "# number of sensor channel\n3\n# Sensor channels EU conversion factor\n1.1, 1.2, 1.3, 1.4\n", 0,
+         {{DC, "NumberOfDeflectionSensors", "3"}, {CAL, "SensorCalibrationCenterGain", "1.1, 1.2, 1.3"}}},
+    Case{"AHashClearsTheTargetAndCaseCounts", kPar,
+         "# number of sensor channel\n4\n5 # not a count\n6\n# Number of sensor channel\n8\n"
+         "# Sensor channels EU conversion factor\n1.1,1.2,1.3,1.4\n",
+         0,
+         {{DC, "NumberOfDeflectionSensors", "4"}, {CAL, "SensorCalibrationCenterGain", "1.1,1.2,1.3,1.4"}}},
+    // The target comment's own text is no count: the element keeps its value until a
+    // line gives one.
+    Case{"ATargetCommentsOwnTextIsNoValue", kPar,
+         "# number of sensor channel, and more\n# next\n# number of sensor channel\n0\n", 0,
+         {{DC, "NumberOfDeflectionSensors", "0"}, {OPS, "FileName", "d/Setup.Par"}},
+         {},
+         -1,
+         "d/Setup.Par"}
+};
 INSTANTIATE_TEST_SUITE_P(
     Par, JilsCases,
-    ::testing::Values(
-        Case{"GainsCutToTheSensorCount", kPar,
-             "# number of sensor channel\n3\n# Sensor channels EU conversion factor\n1.1, 1.2, 1.3, 1.4\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "3"}, {CAL, "SensorCalibrationCenterGain", "1.1, 1.2, 1.3"}}},
-        Case{"AHashClearsTheTargetAndCaseCounts", kPar,
-             "# number of sensor channel\n4\n5 # not a count\n6\n# Number of sensor channel\n8\n"
-             "# Sensor channels EU conversion factor\n1.1,1.2,1.3,1.4\n",
-             0,
-             {{DC, "NumberOfDeflectionSensors", "4"}, {CAL, "SensorCalibrationCenterGain", "1.1,1.2,1.3,1.4"}}},
-        // The target comment's own text is no count: the element keeps its value until a
-        // line gives one.
-        Case{"ATargetCommentsOwnTextIsNoValue", kPar,
-             "# number of sensor channel, and more\n# next\n# number of sensor channel\n0\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "0"}, {OPS, "FileName", "d/Setup.Par"}},
-             {},
-             -1,
-             "d/Setup.Par"}),
+    ::testing::ValuesIn(kJilsCasesParCases),
     CaseName);
 
+const Case kJilsCasesCfgCases[] = {
+    Case{"KZeroPutsTheGainRightAfterTheCount", kCfg, "7\n2\n3\n4\n5\n6\n7\n8\n9\n0\n1.25\n", 3,
+         {{DC, "NumberOfDeflectionSensors", "7"}, {CAL, "LoadCellCalibrationCenterGain", "1.25"}}, {}, 7},
+    Case{"NoSensorsAndTheGainAfterTheirLines", kCfg, "0\nx\n2\nx\nx\n1.5\n", 5,
+         {{DC, "NumberOfDeflectionSensors", "0"}, {CAL, "LoadCellCalibrationCenterGain", "1.5"}}, {}, 0},
+    Case{"LinesBetweenAreNotRead", kCfg, "1\n\n\n0\n2.5\n", 0, {{CAL, "LoadCellCalibrationCenterGain", "2.5"}}, {}, 1}
+};
 INSTANTIATE_TEST_SUITE_P(
     Cfg, JilsCases,
-    ::testing::Values(
-        Case{"KZeroPutsTheGainRightAfterTheCount", kCfg, "7\n2\n3\n4\n5\n6\n7\n8\n9\n0\n1.25\n", 3,
-             {{DC, "NumberOfDeflectionSensors", "7"}, {CAL, "LoadCellCalibrationCenterGain", "1.25"}}, {}, 7},
-        Case{"NoSensorsAndTheGainAfterTheirLines", kCfg, "0\nx\n2\nx\nx\n1.5\n", 5,
-             {{DC, "NumberOfDeflectionSensors", "0"}, {CAL, "LoadCellCalibrationCenterGain", "1.5"}}, {}, 0},
-        Case{"LinesBetweenAreNotRead", kCfg, "1\n\n\n0\n2.5\n", 0, {{CAL, "LoadCellCalibrationCenterGain", "2.5"}}, {}, 1}),
+    ::testing::ValuesIn(kJilsCasesCfgCases),
     CaseName);
 
 class JilsErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(JilsErrors, NameTheFileAndTheLine) { CheckError(GetParam()); }
 
+const ErrorCase kJilsErrorsFilesCases[] = {
+    ErrorCase{"DatEmpty", kDat, "", 7, "the file is empty"},
+    // A drop carries deflections: a number line before any sensor is named is another
+    // file's line (a SETUP.PAR count), never a drop of the load alone.
+    ErrorCase{"DatDropWithoutSensors", kDat, "FWD\n1 2 3 4 9\n", 0,
+              "line 2: a drop line, but no deflection sensor is named before it"},
+    ErrorCase{"DatLoadNotANumber", kDat, "FWD\n1 L x y 1,5 1 2\n", 1, "line 2: the load \"1,5\" is not one number"},
+    ErrorCase{"DatLocationBeyond32Bits", kDat, "FWD\n3000000000 L x 1 9 1 2\n", 1,
+              "line 2: the location number \"3000000000\" is not a whole number"},
+    // The location number decides which drops share a location: a whole number.
+    ErrorCase{"DatLocationNotAWholeNumber", kDat, "FWD\n1.5 L x 1 9 1 2\n", 1,
+              "line 2: the location number \"1.5\" is not a whole number"},
+    ErrorCase{"DatFortyOneFields", kDat, "FWD\n1" + std::string(40, ' ') + "\n" + [] {
+                  std::string s = "1";
+                  for (int i = 0; i < 40; ++i) s += " 2";
+                  return s;
+              }(), 1, "line 3: more than 40 fields"},
+    ErrorCase{"DatSensorsPastField40", kDat, "FWD\nDrop Sequence Completed Time: 1:00\n1 2 3 4 5\n", 35,
+              "line 3: the sensor count 35 needs field 41"},
+    ErrorCase{"DatBasicSensorsPastField40", kDat, "FWD\n1\n", 40, "line 2: the sensor count 40 needs field 41"},
+    // The count is refused at its own line, not at the gain line that uses it.
+    ErrorCase{"ParCountNotANumber", kPar,
+              "# number of sensor channel\nseven\n# Sensor channels EU conversion factor\n1,2\n", 0,
+              "line 2: the sensor count \"seven\" is not one number"},
+    ErrorCase{"CfgCountNotANumber", kCfg, "seven\n", 0, "line 1: the sensor count \"seven\""},
+    ErrorCase{"CfgKNotANumber", kCfg, "0\n2\nK\n", 0, "line 3: the count before the load cell gain \"K\""},
+    // Every value the calibration computes from is given, one number each: a setup
+    // file's count and a gain for every sensor, a CFG file's count, the count before its
+    // gain, and the gain.
+    ErrorCase{"ParGainsBeforeTheCount", kPar, "# Sensor channels EU conversion factor\n1.1,1.2\n", 0,
+              "line 2: the gain line \"1.1,1.2\" comes before the sensor count"},
+    ErrorCase{"ParFewerGainsThanSensors", kPar,
+              "# number of sensor channel\n9\n# Sensor channels EU conversion factor\n1.1,1.2\n", 0,
+              "line 4: the gain line \"1.1,1.2\" gives 2 gains for the 9 sensors of line 2"},
+    ErrorCase{"ParAnEmptyGain", kPar, "# number of sensor channel\n3\n# Sensor channels EU conversion factor\n1.1,,1.2\n",
+              0, "line 4: the gain line \"1.1,,1.2\" gives no gain for sensor 2"},
+    ErrorCase{"ParNoCount", kPar, "# number of sensor channel, and more\n# next\n", 0, "the sensor count is not given"},
+    ErrorCase{"ParNoGains", kPar, "# number of sensor channel\n4\n# Sensor channels EU conversion factor\n", 0,
+              "the gains of the 4 sensors of line 2 are not given"},
+    ErrorCase{"ParASecondCount", kPar, "# number of sensor channel\n4\n5\n", 0,
+              "line 3: a second sensor count line \"5\": the first is line 2"},
+    ErrorCase{"ParCountNotAWholeNumber", kPar, "# number of sensor channel\n4.0\n", 0,
+              "line 2: the sensor count \"4.0\" is not a whole number"},
+    ErrorCase{"ParGainInExponentForm", kPar, "# number of sensor channel\n1\n# Sensor channels EU conversion factor\n1.01e0\n",
+              0, "line 4: the gain line \"1.01e0\": its item 1 \"1.01e0\" is not a number written with a decimal point"},
+    ErrorCase{"CfgAnEmptyFirstLine", kCfg, "\n\n2\nx\nx\n1.5\n", 5, "line 1: the sensor count is not given: the line is empty"},
+    ErrorCase{"CfgAnEmptyCountLine", kCfg, "1\n\n\n\n\n\n2.5\n", 0,
+              "line 4: the count before the load cell gain is not given: the line is empty"},
+    ErrorCase{"CfgCountNotAWholeNumber", kCfg, "2.5\nx\nx\nx\n0.5\n0.7\n", 0,
+              "line 1: the sensor count \"2.5\" is not a whole number"},
+    ErrorCase{"CfgKNotAWholeNumber", kCfg, "0\nx\n0.5\n0.7\n", 0,
+              "line 3: the count before the load cell gain \"0.5\" is not a whole number"},
+    ErrorCase{"CfgEndsBeforeTheGain", kCfg, "0\nx\n2\nx\n", 0,
+              "the file ends at line 4, before line 6, the load cell gain"}
+};
 INSTANTIATE_TEST_SUITE_P(
     Files, JilsErrors,
-    ::testing::Values(
-        ErrorCase{"DatEmpty", kDat, "", 7, "the file is empty"},
-        // A drop carries deflections: a number line before any sensor is named is another
-        // file's line (a SETUP.PAR count), never a drop of the load alone.
-        ErrorCase{"DatDropWithoutSensors", kDat, "FWD\n1 2 3 4 9\n", 0,
-                  "line 2: a drop line, but no deflection sensor is named before it"},
-        ErrorCase{"DatLoadNotANumber", kDat, "FWD\n1 L x y 1,5 1 2\n", 1, "line 2: the load \"1,5\" is not one number"},
-        ErrorCase{"DatLocationBeyond32Bits", kDat, "FWD\n3000000000 L x 1 9 1 2\n", 1,
-                  "line 2: the location number \"3000000000\" is not a whole number"},
-        // The location number decides which drops share a location: a whole number.
-        ErrorCase{"DatLocationNotAWholeNumber", kDat, "FWD\n1.5 L x 1 9 1 2\n", 1,
-                  "line 2: the location number \"1.5\" is not a whole number"},
-        ErrorCase{"DatFortyOneFields", kDat, "FWD\n1" + std::string(40, ' ') + "\n" + [] {
-                      std::string s = "1";
-                      for (int i = 0; i < 40; ++i) s += " 2";
-                      return s;
-                  }(), 1, "line 3: more than 40 fields"},
-        ErrorCase{"DatSensorsPastField40", kDat, "FWD\nDrop Sequence Completed Time: 1:00\n1 2 3 4 5\n", 35,
-                  "line 3: the sensor count 35 needs field 41"},
-        ErrorCase{"DatBasicSensorsPastField40", kDat, "FWD\n1\n", 40, "line 2: the sensor count 40 needs field 41"},
-        // The count is refused at its own line, not at the gain line that uses it.
-        ErrorCase{"ParCountNotANumber", kPar,
-                  "# number of sensor channel\nseven\n# Sensor channels EU conversion factor\n1,2\n", 0,
-                  "line 2: the sensor count \"seven\" is not one number"},
-        ErrorCase{"CfgCountNotANumber", kCfg, "seven\n", 0, "line 1: the sensor count \"seven\""},
-        ErrorCase{"CfgKNotANumber", kCfg, "0\n2\nK\n", 0, "line 3: the count before the load cell gain \"K\""},
-        // Every value the calibration computes from is given, one number each: a setup
-        // file's count and a gain for every sensor, a CFG file's count, the count before its
-        // gain, and the gain.
-        ErrorCase{"ParGainsBeforeTheCount", kPar, "# Sensor channels EU conversion factor\n1.1,1.2\n", 0,
-                  "line 2: the gain line \"1.1,1.2\" comes before the sensor count"},
-        ErrorCase{"ParFewerGainsThanSensors", kPar,
-                  "# number of sensor channel\n9\n# Sensor channels EU conversion factor\n1.1,1.2\n", 0,
-                  "line 4: the gain line \"1.1,1.2\" gives 2 gains for the 9 sensors of line 2"},
-        ErrorCase{"ParAnEmptyGain", kPar, "# number of sensor channel\n3\n# Sensor channels EU conversion factor\n1.1,,1.2\n",
-                  0, "line 4: the gain line \"1.1,,1.2\" gives no gain for sensor 2"},
-        ErrorCase{"ParNoCount", kPar, "# number of sensor channel, and more\n# next\n", 0, "the sensor count is not given"},
-        ErrorCase{"ParNoGains", kPar, "# number of sensor channel\n4\n# Sensor channels EU conversion factor\n", 0,
-                  "the gains of the 4 sensors of line 2 are not given"},
-        ErrorCase{"ParASecondCount", kPar, "# number of sensor channel\n4\n5\n", 0,
-                  "line 3: a second sensor count line \"5\": the first is line 2"},
-        ErrorCase{"ParCountNotAWholeNumber", kPar, "# number of sensor channel\n4.0\n", 0,
-                  "line 2: the sensor count \"4.0\" is not a whole number"},
-        ErrorCase{"ParGainInExponentForm", kPar, "# number of sensor channel\n1\n# Sensor channels EU conversion factor\n1.01e0\n",
-                  0, "line 4: the gain line \"1.01e0\": its item 1 \"1.01e0\" is not a number written with a decimal point"},
-        ErrorCase{"CfgAnEmptyFirstLine", kCfg, "\n\n2\nx\nx\n1.5\n", 5, "line 1: the sensor count is not given: the line is empty"},
-        ErrorCase{"CfgAnEmptyCountLine", kCfg, "1\n\n\n\n\n\n2.5\n", 0,
-                  "line 4: the count before the load cell gain is not given: the line is empty"},
-        ErrorCase{"CfgCountNotAWholeNumber", kCfg, "2.5\nx\nx\nx\n0.5\n0.7\n", 0,
-                  "line 1: the sensor count \"2.5\" is not a whole number"},
-        ErrorCase{"CfgKNotAWholeNumber", kCfg, "0\nx\n0.5\n0.7\n", 0,
-                  "line 3: the count before the load cell gain \"0.5\" is not a whole number"},
-        ErrorCase{"CfgEndsBeforeTheGain", kCfg, "0\nx\n2\nx\n", 0,
-                  "the file ends at line 4, before line 6, the load cell gain"}),
+    ::testing::ValuesIn(kJilsErrorsFilesCases),
     ErrorCaseName);
 
 TEST(JilsDat, AFileWithoutTempAfterOneWithItHasNoAirTemperature) {

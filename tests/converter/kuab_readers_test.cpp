@@ -77,34 +77,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(kKuabCasesFwdCases),
     CaseName);
 
+const std::string kLong254(254, 'x');
+const Case kKuabCasesIniCases[] = {
+    // The factors only carried along may be missing; every counted sensor's gain is given.
+    Case{"ThreeSensorsAndTheFourthIsNotRead", kKuabIni,
+         "[sensors]\nnumberofsensors=3\n[sensor0]\nseismoid=A\ncalfac=1.0\nsharpcalfac=1\n[sensor1]\nseismoid=B\n"
+         "sharpcalfac=2\n[sensor2]\nseismoid=C\ndyncalfac=3\nsharpcalfac=3\n[sensor3]\nseismoid=D\n"
+         "[loadplate1]\nsharpcalfac=1\n",
+         5,
+         {{DI, "SensorSerialNumbers", "A, B, C"}, {CAL, "SensorStaticCalibrationFactor", "1, , "},
+          {CAL, "SensorDynamicCalibrationFactor", ", , 3"}, {CAL, "SensorCalibrationCenterGain", "1, 2, 3"},
+          {OPS, "EndDate", "05-Mar-2024"},
+          {OPS, "FileName", "d/FVO.DDX"}, {DI, "DeviceDesignationName", "KUAB FWD"}},
+         {},
+         5,
+         "d/FVO.INI"},
+    Case{"NoSensorCountedStillReadsSensor0", kKuabIni,
+         "[sensors]\nnumberofsensors=0\n[sensor0]\nseismoid=A\nsharpcalfac=0.98765432\n[loadplate1]\nsharpcalfac=1\n", 0,
+         {{DC, "NumberOfDeflectionSensors", "0"}, {DI, "SensorSerialNumbers", "A"},
+          {CAL, "SensorCalibrationCenterGain", "0.9876543"}, {OPS, "FileName", "d/fvo.ini"}},
+         {},
+         -1,
+         "d/fvo.ini"},
+    Case{"ALongValueIsCutTo254", kKuabIni,
+         "[sensors]\nnumberofsensors=1\n[loadplate1]\nsharpcalfac=1\n[sensor0]\nsharpcalfac=1\nseismoid=" +
+             std::string(300, 'x') + "\n",
+         0,
+         {{DI, "SensorSerialNumbers", kLong254.c_str()}}}
+};
 INSTANTIATE_TEST_SUITE_P(
     Ini, KuabCases,
-    ::testing::Values(
-        // The factors only carried along may be missing; every counted sensor's gain is given.
-        Case{"ThreeSensorsAndTheFourthIsNotRead", kKuabIni,
-             "[sensors]\nnumberofsensors=3\n[sensor0]\nseismoid=A\ncalfac=1.0\nsharpcalfac=1\n[sensor1]\nseismoid=B\n"
-             "sharpcalfac=2\n[sensor2]\nseismoid=C\ndyncalfac=3\nsharpcalfac=3\n[sensor3]\nseismoid=D\n"
-             "[loadplate1]\nsharpcalfac=1\n",
-             5,
-             {{DI, "SensorSerialNumbers", "A, B, C"}, {CAL, "SensorStaticCalibrationFactor", "1, , "},
-              {CAL, "SensorDynamicCalibrationFactor", ", , 3"}, {CAL, "SensorCalibrationCenterGain", "1, 2, 3"},
-              {OPS, "EndDate", "05-Mar-2024"},
-              {OPS, "FileName", "d/FVO.DDX"}, {DI, "DeviceDesignationName", "KUAB FWD"}},
-             {},
-             5,
-             "d/FVO.INI"},
-        Case{"NoSensorCountedStillReadsSensor0", kKuabIni,
-             "[sensors]\nnumberofsensors=0\n[sensor0]\nseismoid=A\nsharpcalfac=0.98765432\n[loadplate1]\nsharpcalfac=1\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "0"}, {DI, "SensorSerialNumbers", "A"},
-              {CAL, "SensorCalibrationCenterGain", "0.9876543"}, {OPS, "FileName", "d/fvo.ini"}},
-             {},
-             -1,
-             "d/fvo.ini"},
-        Case{"ALongValueIsCutTo254", kKuabIni,
-             "[sensors]\nnumberofsensors=1\n[loadplate1]\nsharpcalfac=1\n[sensor0]\nsharpcalfac=1\nseismoid=" +
-                 std::string(300, 'x') + "\n",
-             0,
-             {{DI, "SensorSerialNumbers", std::string(254, 'x')}}}),
+    ::testing::ValuesIn(kKuabCasesIniCases),
     CaseName);
 
 TEST(KuabIni, ModelCodes) {
@@ -123,37 +126,39 @@ TEST(KuabIni, ModelCodes) {
 class KuabErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(KuabErrors, NameTheFileAndTheLine) { CheckError(GetParam()); }
 
+const ErrorCase kKuabErrorsFilesCases[] = {
+    ErrorCase{"Empty", kKuabFwd, "", 0, "the file is empty"},
+    ErrorCase{"FortyOneFields", kKuabFwd, "x\nD" + words("f", 41) + "\n", 0, "line 2: more than 40 fields"},
+    // A column number picks a field of the drop lines: a heading or dash line holds as many.
+    ErrorCase{"FortyOneHeadingColumns", kKuabFwd, "x\nJ Distance" + words("c", 40) + "\n", 0,
+              "line 2: a heading line has more than 40 columns"},
+    ErrorCase{"FortyOneDashColumns", kKuabFwd, "x\nJ" + words("---", 41) + "\n", 0,
+              "line 2: a dash line has more than 40 columns"},
+    ErrorCase{"ElevenTemperatureColumns", kKuabFwd, "x\nJ Station" + words("Air", 11) + "\n", 0,
+              "line 2: a heading line has more than 10 temperature columns"},
+    ErrorCase{"SensorD25", kKuabFwd, "x\nJ Station D25\n", 0, "line 2: the sensor number of heading \"D25\" is outside 0 to 24"},
+    ErrorCase{"SensorNumberNotANumber", kKuabFwd, "x\nJ Distance Dx\n", 0, "line 2: the sensor number of heading \"Dx\""},
+    ErrorCase{"TwentySevenDistanceWords", kKuabFwd, "x\nHSensor Distance:" + words("", 27) + "\n", 0,
+              "line 2: the sensor distances have more than 26 words (25 sensors and the unit)"},
+    ErrorCase{"NoDistanceWords", kKuabFwd, "x\nHSensor Distance:   \n", 0, "line 2: the sensor distances are empty"},
+    ErrorCase{"SensorCountPastField40", kKuabFwd, "x\nDA 1 2\n", 38, "line 2: the sensor count 38 needs field 41"},
+    ErrorCase{"IniNotANumber", kKuabIni, "[loadplate1]\ncalfac=1,5\n", 0, "line 2: [loadplate1] calfac \"1,5\" is not one number"},
+    // The line is found as the INI service reads the file: a heading without its "]" heads
+    // no section, and a byte-order mark is no line.
+    ErrorCase{"IniNotANumberAfterAnUnclosedHeading", kKuabIni, "[loadplate1]\n[other\ncalfac=1,5\n", 0,
+              "line 3: [loadplate1] calfac \"1,5\" is not one number"},
+    ErrorCase{"IniNotANumberAfterAByteOrderMark", kKuabIni, "\xEF\xBB\xBF[loadplate1]\r\ncalfac=1,5\r\n", 0,
+              "line 2: [loadplate1] calfac \"1,5\" is not one number"},
+    ErrorCase{"IniSensorNotANumber", kKuabIni, "[sensors]\nnumberofsensors=2\n[sensor0]\nsharpcalfac=1\n[sensor1]\ndyncalfac=&H10\n", 0,
+              "[sensor1] dyncalfac \"&H10\" is not one number"},
+    ErrorCase{"IniTooManySensors", kKuabIni, "[sensors]\nnumberofsensors=26\n", 0,
+              "line 2: [sensors] numberofsensors \"26\" is outside 0 to 25"},
+    ErrorCase{"IniNegativeSensors", kKuabIni, "[sensors]\nnumberofsensors=-1\n", 0, "is outside 0 to 25"},
+    ErrorCase{"IniBeyondASingle", kKuabIni, "[distmeter]\ncalfac=1e39\n", 0, "[distmeter] calfac \"1e39\" is beyond"}
+};
 INSTANTIATE_TEST_SUITE_P(
     Files, KuabErrors,
-    ::testing::Values(
-        ErrorCase{"Empty", kKuabFwd, "", 0, "the file is empty"},
-        ErrorCase{"FortyOneFields", kKuabFwd, "x\nD" + words("f", 41) + "\n", 0, "line 2: more than 40 fields"},
-        // A column number picks a field of the drop lines: a heading or dash line holds as many.
-        ErrorCase{"FortyOneHeadingColumns", kKuabFwd, "x\nJ Distance" + words("c", 40) + "\n", 0,
-                  "line 2: a heading line has more than 40 columns"},
-        ErrorCase{"FortyOneDashColumns", kKuabFwd, "x\nJ" + words("---", 41) + "\n", 0,
-                  "line 2: a dash line has more than 40 columns"},
-        ErrorCase{"ElevenTemperatureColumns", kKuabFwd, "x\nJ Station" + words("Air", 11) + "\n", 0,
-                  "line 2: a heading line has more than 10 temperature columns"},
-        ErrorCase{"SensorD25", kKuabFwd, "x\nJ Station D25\n", 0, "line 2: the sensor number of heading \"D25\" is outside 0 to 24"},
-        ErrorCase{"SensorNumberNotANumber", kKuabFwd, "x\nJ Distance Dx\n", 0, "line 2: the sensor number of heading \"Dx\""},
-        ErrorCase{"TwentySevenDistanceWords", kKuabFwd, "x\nHSensor Distance:" + words("", 27) + "\n", 0,
-                  "line 2: the sensor distances have more than 26 words (25 sensors and the unit)"},
-        ErrorCase{"NoDistanceWords", kKuabFwd, "x\nHSensor Distance:   \n", 0, "line 2: the sensor distances are empty"},
-        ErrorCase{"SensorCountPastField40", kKuabFwd, "x\nDA 1 2\n", 38, "line 2: the sensor count 38 needs field 41"},
-        ErrorCase{"IniNotANumber", kKuabIni, "[loadplate1]\ncalfac=1,5\n", 0, "line 2: [loadplate1] calfac \"1,5\" is not one number"},
-        // The line is found as the INI service reads the file: a heading without its "]" heads
-        // no section, and a byte-order mark is no line.
-        ErrorCase{"IniNotANumberAfterAnUnclosedHeading", kKuabIni, "[loadplate1]\n[other\ncalfac=1,5\n", 0,
-                  "line 3: [loadplate1] calfac \"1,5\" is not one number"},
-        ErrorCase{"IniNotANumberAfterAByteOrderMark", kKuabIni, "\xEF\xBB\xBF[loadplate1]\r\ncalfac=1,5\r\n", 0,
-                  "line 2: [loadplate1] calfac \"1,5\" is not one number"},
-        ErrorCase{"IniSensorNotANumber", kKuabIni, "[sensors]\nnumberofsensors=2\n[sensor0]\nsharpcalfac=1\n[sensor1]\ndyncalfac=&H10\n", 0,
-                  "[sensor1] dyncalfac \"&H10\" is not one number"},
-        ErrorCase{"IniTooManySensors", kKuabIni, "[sensors]\nnumberofsensors=26\n", 0,
-                  "line 2: [sensors] numberofsensors \"26\" is outside 0 to 25"},
-        ErrorCase{"IniNegativeSensors", kKuabIni, "[sensors]\nnumberofsensors=-1\n", 0, "is outside 0 to 25"},
-        ErrorCase{"IniBeyondASingle", kKuabIni, "[distmeter]\ncalfac=1e39\n", 0, "[distmeter] calfac \"1e39\" is beyond"}),
+    ::testing::ValuesIn(kKuabErrorsFilesCases),
     ErrorCaseName);
 
 TEST(KuabFwd, AFileWithoutAHeadingAfterOneWithAHeading) {
@@ -185,8 +190,8 @@ TEST(KuabFwd, TwentyFiveSensorsFromTheDistancesToTheDrops) {
                              " 18.5\n";
     ConverterRunState state;
     auto p = ReadBytes(kKuabFwd, text, state, "d/a.FWD");
-    ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "25"}, {DC, "DeflectionSensorXAxisDistances", xs},
-                        {T1, "DropData_1", "50.1" + values}, {T1, "TestTemperatures", "18.5"},
+    ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "25"}, {DC, "DeflectionSensorXAxisDistances", xs.c_str()},
+                        {T1, "DropData_1", ("50.1" + values).c_str()}, {T1, "TestTemperatures", "18.5"},
                         {T1, "TestTime", " 10:00:00"}});
     EXPECT_EQ(state.Settings.NumSensors, 25);
 }

@@ -137,10 +137,13 @@ TEST_P(JilsDefaultsTest, SavedOnlyWhileJilsDatIsInUse) {
     EXPECT_EQ(next.Settings.SensorYAxis, GetParam().y);
 }
 
+const JilsCase kJilsDefaultsTestSettingsCases[] = {
+    JilsCase{"KuabInUse", 8, 7, "6", "", ""},
+    JilsCase{"JilsInUse", 6, 8, "5.9", "0, 8, 12, 18, 24, 36, 48, 60",
+             "0, 0, 0, 0, 0, 0, 0, 0"}
+};
 INSTANTIATE_TEST_SUITE_P(Settings, JilsDefaultsTest,
-                         ::testing::Values(JilsCase{"KuabInUse", 8, 7, "6", "", ""},
-                                           JilsCase{"JilsInUse", 6, 8, "5.9", "0, 8, 12, 18, 24, 36, 48, 60",
-                                                    "0, 0, 0, 0, 0, 0, 0, 0"}),
+                         ::testing::ValuesIn(kJilsDefaultsTestSettingsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What the operator entered in the settings dialog is kept at exit whatever type the open
