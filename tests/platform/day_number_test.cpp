@@ -16,10 +16,10 @@ struct DayCase {
 
 void PrintTo(const DayCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day; }
 
-using DayNumbers = skm_test::Rows;
+using DayNumbers = skmtest::Rows;
 
 TEST_P(DayNumbers, BothWays) {
-    const auto& c = skm_test::caseOf<DayCase>();
+    const auto& c = skmtest::caseOf<DayCase>();
     EXPECT_EQ(DayNumber(c.year, c.month, c.day), c.number) << c.year << "-" << c.month << "-" << c.day;
     const DateTime d = DateOfDayNumber(c.number);
     EXPECT_EQ(d.year, c.year);
@@ -33,7 +33,7 @@ const DayCase kDayCases[] = {
     DayCase{2000, 2, 29, 11016}, DayCase{2000, 3, 1, 11017}, DayCase{1900, 3, 1, -25508},
     DayCase{100, 1, 1, -683003}, DayCase{9999, 12, 31, 2932896}, DayCase{2024, 12, 31, 20088}};
 
-INSTANTIATE_TEST_SUITE_P(Table, DayNumbers, skm_test::rowsOf(kDayCases));
+INSTANTIATE_TEST_SUITE_P(Table, DayNumbers, skmtest::rowsOf(kDayCases));
 
 TEST(DayNumbers, ADayPastTheMonthsEndCountsOn) {
     EXPECT_EQ(DayNumber(2023, 4, 31), DayNumber(2023, 5, 1));
@@ -49,10 +49,10 @@ struct CalendarCase {
 
 void PrintTo(const CalendarCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day; }
 
-using CalendarDates = skm_test::Rows;
+using CalendarDates = skmtest::Rows;
 
 TEST_P(CalendarDates, LeapYearsAndMonthLengths) {
-    const auto& c = skm_test::caseOf<CalendarCase>();
+    const auto& c = skmtest::caseOf<CalendarCase>();
     EXPECT_EQ(IsCalendarDate(c.year, c.month, c.day), c.valid) << c.year << "-" << c.month << "-" << c.day;
 }
 
@@ -64,6 +64,6 @@ const CalendarCase kCalendarCases[] = {
     CalendarCase{2023, 1, -1, false}, CalendarCase{2023, 1, 287, false}, CalendarCase{100, 1, 1, true},
     CalendarCase{32768, 1, 1, false}};
 
-INSTANTIATE_TEST_SUITE_P(Table, CalendarDates, skm_test::rowsOf(kCalendarCases));
+INSTANTIATE_TEST_SUITE_P(Table, CalendarDates, skmtest::rowsOf(kCalendarCases));
 
 }  // namespace

@@ -78,15 +78,15 @@ struct FailCase {
     const char* target;  // relative to dir
 };
 
-// The fixture of the tables of this file (see skm_test::Rows), one type for all of them.
-class FileSystemRows : public FileSystemTest, public ::testing::WithParamInterface<skm_test::CaseRow> {};
+// The fixture of the tables of this file (see skmtest::Rows), one type for all of them.
+class FileSystemRows : public FileSystemTest, public ::testing::WithParamInterface<skmtest::CaseRow> {};
 
 using WriteFailure = FileSystemRows;
 
 TEST_P(WriteFailure, ThrowsNamesThePathAndLeavesNothingBehind) {
-    skm_test::caseOf<FailCase>().prepare(dir);
+    skmtest::caseOf<FailCase>().prepare(dir);
     const auto before = entries();
-    const fs::path target = dir / skm_test::caseOf<FailCase>().target;
+    const fs::path target = dir / skmtest::caseOf<FailCase>().target;
     try {
         writeFileAtomic(target, "data");
         FAIL() << "no error";
@@ -103,7 +103,7 @@ const FailCase kFailCases[] = {
     FailCase{"MissingFolder", [](const fs::path&) {}, "nofolder/x.ini"},
     FailCase{"FolderIsAFile", [](const fs::path& d) { writeFileAtomic(d / "plain", "p"); }, "plain/x.ini"}};
 
-INSTANTIATE_TEST_SUITE_P(Table, WriteFailure, skm_test::rowsOf(kFailCases), skm_test::caseName<FailCase>);
+INSTANTIATE_TEST_SUITE_P(Table, WriteFailure, skmtest::rowsOf(kFailCases), skmtest::caseName<FailCase>);
 
 TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileIntact) {
     const fs::path p = dir / "keep.ini";
@@ -242,10 +242,10 @@ using ReadOnlyFile = FileSystemRows;
 TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {
     const fs::path p = dir / "Config.bag";
     writeFileAtomic(p, "old");
-    fs::permissions(p, skm_test::caseOf<ModeCase>().perms);
+    fs::permissions(p, skmtest::caseOf<ModeCase>().perms);
     const fs::path source = dir / "source";
     std::ofstream(source) << "copied";
-    if (skm_test::caseOf<ModeCase>().refused) {
+    if (skmtest::caseOf<ModeCase>().refused) {
         try {
             writeFileAtomic(p, "new");
             ADD_FAILURE() << "a read-only file was replaced";
@@ -254,7 +254,7 @@ TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {
         }
         EXPECT_THROW(copyFileAtomic(source, p), FileError);
         EXPECT_EQ(readFileBytes(p), "old");
-        EXPECT_EQ((fs::status(p).permissions() & fs::perms::all), skm_test::caseOf<ModeCase>().perms);
+        EXPECT_EQ((fs::status(p).permissions() & fs::perms::all), skmtest::caseOf<ModeCase>().perms);
     } else {
         writeFileAtomic(p, "new");
         EXPECT_EQ(readFileBytes(p), "new");
@@ -272,7 +272,7 @@ const ModeCase kModeCases[] = {
     ModeCase{fs::perms::owner_read | fs::perms::owner_write, false},
     ModeCase{fs::perms::owner_write, false}};
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFile, skm_test::rowsOf(kModeCases));
+INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFile, skmtest::rowsOf(kModeCases));
 
 // A link to a read-only file is refused like the file itself.
 TEST_F(FileSystemTest, LinkToAReadOnlyFileIsRefused) {
@@ -373,15 +373,15 @@ using SpecialFile = FileSystemRows;
 
 TEST_P(SpecialFile, IsNeitherReadNorReplaced) {
     const fs::path at = dir / "f.ini";
-    skm_test::caseOf<SpecialCase>().make(at);
-    const std::string expected = std::string("not a regular file but ") + skm_test::caseOf<SpecialCase>().kind;
+    skmtest::caseOf<SpecialCase>().make(at);
+    const std::string expected = std::string("not a regular file but ") + skmtest::caseOf<SpecialCase>().kind;
     try {
         readFileBytes(at);
         FAIL() << "read";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()), at.string() + ": " + expected);
     }
-    if (std::string(skm_test::caseOf<SpecialCase>().name) == "LinkToDevZero") return;  // never write towards a device of the machine
+    if (std::string(skmtest::caseOf<SpecialCase>().name) == "LinkToDevZero") return;  // never write towards a device of the machine
     const auto before = entries();
     try {
         writeFileAtomic(at, "data");
@@ -392,7 +392,7 @@ TEST_P(SpecialFile, IsNeitherReadNorReplaced) {
     EXPECT_EQ(entries(), before);
     EXPECT_FALSE(fs::is_regular_file(at));
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFile, skm_test::rowsOf(kSpecial), skm_test::caseName<SpecialCase>);
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFile, skmtest::rowsOf(kSpecial), skmtest::caseName<SpecialCase>);
 
 // A program killed in the middle of a write leaves its temporary file behind; the next
 // write of the same file removes it. A temporary of a process that still runs is a write

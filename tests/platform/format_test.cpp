@@ -24,10 +24,10 @@ struct NumCase {
 
 void PrintTo(const NumCase& c, std::ostream* os) { *os << c.value << " as \"" << c.pattern << "\""; }
 
-using FormatNumber = skm_test::Rows;
+using FormatNumber = skmtest::Rows;
 
 TEST_P(FormatNumber, Pattern) {
-    const auto& c = skm_test::caseOf<NumCase>();
+    const auto& c = skmtest::caseOf<NumCase>();
     EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value << " with \"" << c.pattern << "\"";
 }
 
@@ -82,7 +82,7 @@ const NumCase kFormatNumberTableCases[] = {
     NumCase{0.1, "", "0.1"}, NumCase{-2.5, "", "-2.5"}, NumCase{123456789, "General Number", "123456789"}
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatNumber, skm_test::rowsOf(kFormatNumberTableCases));
+INSTANTIATE_TEST_SUITE_P(Table, FormatNumber, skmtest::rowsOf(kFormatNumberTableCases));
 
 // A difference that rounds to zero at the pattern's digits has no sign; any other keeps
 // Format's text, its sign included.
@@ -183,10 +183,10 @@ struct DateCase {
 
 void PrintTo(const DateCase& c, std::ostream* os) { *os << "\"" << c.pattern << "\" giving \"" << c.expected << "\""; }
 
-using FormatDate = skm_test::Rows;
+using FormatDate = skmtest::Rows;
 
 TEST_P(FormatDate, Pattern) {
-    const auto& c = skm_test::caseOf<DateCase>();
+    const auto& c = skmtest::caseOf<DateCase>();
     EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.pattern;
 }
 
@@ -206,7 +206,7 @@ const DateCase kFormatDateCases[] = {
     DateCase{kMorning, "yy", "08"}, DateCase{kMar5, "Short Date", "3/5/2005"},
     DateCase{kMar5, "", "3/5/2005 2:07:09 PM"}, DateCase{kMar5, "\"day\" d", "day 5"}};
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatDate, skm_test::rowsOf(kFormatDateCases));
+INSTANTIATE_TEST_SUITE_P(Table, FormatDate, skmtest::rowsOf(kFormatDateCases));
 
 TEST(FormatDate, NumberWithDatePatternIsASerialDay) {
     EXPECT_EQ(Format(38416.0, "dd-mmm-yyyy"), "05-Mar-2005");
@@ -229,10 +229,10 @@ struct StrCase {
 
 void PrintTo(const StrCase& c, std::ostream* os) { *os << "\"" << c.cstr << "\""; }
 
-using CStrTable = skm_test::Rows;
+using CStrTable = skmtest::Rows;
 
 TEST_P(CStrTable, Converts) {
-    EXPECT_EQ(CStr(skm_test::caseOf<StrCase>().value), skm_test::caseOf<StrCase>().cstr);
+    EXPECT_EQ(CStr(skmtest::caseOf<StrCase>().value), skmtest::caseOf<StrCase>().cstr);
 }
 
 const StrCase kCStrTableCases[] = {
@@ -244,7 +244,7 @@ const StrCase kCStrTableCases[] = {
     StrCase{1.5e-7, "1.5E-07"}, StrCase{-2.5e-10, "-2.5E-10"}, StrCase{1e-300, "1E-300"},
     StrCase{12345.6789, "12345.6789"}, StrCase{9.87654321098765432, "9.87654321098765"}};
 
-INSTANTIATE_TEST_SUITE_P(Table, CStrTable, skm_test::rowsOf(kCStrTableCases));
+INSTANTIATE_TEST_SUITE_P(Table, CStrTable, skmtest::rowsOf(kCStrTableCases));
 
 TEST(CStrSingle, SevenDigitsOfTheSingleValue) {
     const std::pair<double, std::string> cases[] = {

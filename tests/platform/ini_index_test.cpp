@@ -117,19 +117,19 @@ struct TextCase {
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.in)); }
 
-using IniText = skm_test::Rows;
+using IniText = skmtest::Rows;
 
 // Untouched lines keep their bytes; only line ends become CR LF.
 TEST_P(IniText, LinesKeptLineEndsMadeCrLf) {
-    EXPECT_EQ(IniFile::parse(skm_test::caseOf<TextCase>().in).text(), skm_test::caseOf<TextCase>().out);
-    EXPECT_EQ(IniFile::view(skm_test::caseOf<TextCase>().in).text(), skm_test::caseOf<TextCase>().out);
+    EXPECT_EQ(IniFile::parse(skmtest::caseOf<TextCase>().in).text(), skmtest::caseOf<TextCase>().out);
+    EXPECT_EQ(IniFile::view(skmtest::caseOf<TextCase>().in).text(), skmtest::caseOf<TextCase>().out);
 }
 
 const TextCase kIniTextCases[] = {TextCase{"", ""}, TextCase{"\r\n", "\r\n"}, TextCase{"\n\n", "\r\n\r\n"},
                                            TextCase{"\r\r\n", "\r\n\r\n"}, TextCase{"x\r", "x\r\n"},
                                            TextCase{"[S]\n  k = v \t\n\n; c", "[S]\r\n  k = v \t\r\n\r\n; c\r\n"}};
 
-INSTANTIATE_TEST_SUITE_P(Table, IniText, skm_test::rowsOf(kIniTextCases));
+INSTANTIATE_TEST_SUITE_P(Table, IniText, skmtest::rowsOf(kIniTextCases));
 
 struct SetCase {
     const char* name;
@@ -138,10 +138,10 @@ struct SetCase {
     std::string out;
 };
 
-using IniSetText = skm_test::Rows;
+using IniSetText = skmtest::Rows;
 
 TEST_P(IniSetText, WritesWhereTheProfileFunctionsWould) {
-    const SetCase& c = skm_test::caseOf<SetCase>();
+    const SetCase& c = skmtest::caseOf<SetCase>();
     IniFile ini = IniFile::parse(c.in);
     for (const auto& [sk, v] : c.sets) {
         const std::size_t slash = sk.find('/');
@@ -189,6 +189,6 @@ const SetCase kIniSetTextCases[] = {
                     return t + "k150=y\r\n";
                 }()}};
 
-INSTANTIATE_TEST_SUITE_P(Table, IniSetText, skm_test::rowsOf(kIniSetTextCases), skm_test::caseName<SetCase>);
+INSTANTIATE_TEST_SUITE_P(Table, IniSetText, skmtest::rowsOf(kIniSetTextCases), skmtest::caseName<SetCase>);
 
 }  // namespace

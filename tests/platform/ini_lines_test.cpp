@@ -52,16 +52,16 @@ const LineCase kLines[] = {
     {"mark_inside_a_text", "\xEF\xBB\xBF[A]", K::Nothing, "", ""},
 };
 
-using IniLine = skm_test::Rows;
+using IniLine = skmtest::Rows;
 
 TEST_P(IniLine, IsReadForWhatItIs) {
-    const LineCase& c = skm_test::caseOf<LineCase>();
+    const LineCase& c = skmtest::caseOf<LineCase>();
     const ini::Line line = ini::ReadLine(c.raw);
     EXPECT_EQ(line.kind, c.kind);
     EXPECT_EQ(line.name, c.lineName);
     EXPECT_EQ(line.value, c.value);
 }
-INSTANTIATE_TEST_SUITE_P(Shapes, IniLine, skm_test::rowsOf(kLines), skm_test::caseName<LineCase>);
+INSTANTIATE_TEST_SUITE_P(Shapes, IniLine, skmtest::rowsOf(kLines), skmtest::caseName<LineCase>);
 
 // What the reading gives of a text: "[name]" for a heading, "key=value" for a key line.
 std::vector<std::string> readingOf(std::string_view text) {

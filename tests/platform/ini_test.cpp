@@ -54,11 +54,11 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << "[" << c.section << "] " << c.key; }
 
-using IniRead = skm_test::Rows;
+using IniRead = skmtest::Rows;
 
 TEST_P(IniRead, Value) {
     const IniFile ini = IniFile::parse(kSample);
-    const auto& c = skm_test::caseOf<ReadCase>();
+    const auto& c = skmtest::caseOf<ReadCase>();
     if (c.expected) {
         EXPECT_TRUE(ini.hasKey(c.section, c.key));
         EXPECT_EQ(ini.get(c.section, c.key, "<def>"), c.expected);
@@ -88,7 +88,7 @@ const ReadCase kIniReadCases[] = {
     ReadCase{"Header", "Key", nullptr},              // keys belong to their section
     ReadCase{"Missing", "Name", nullptr}};
 
-INSTANTIATE_TEST_SUITE_P(Table, IniRead, skm_test::rowsOf(kIniReadCases));
+INSTANTIATE_TEST_SUITE_P(Table, IniRead, skmtest::rowsOf(kIniReadCases));
 
 TEST(IniRead, LineEndsAndStructure) {
     for (const char* text : {"[S]\r\nA=1\r\nB=2\r\n", "[S]\nA=1\nB=2\n", "[S]\rA=1\rB=2\r", "[S]\nA=1\r\nB=2"}) {

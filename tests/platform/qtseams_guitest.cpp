@@ -68,10 +68,10 @@ struct ButtonSetCase {
 
 void PrintTo(const ButtonSetCase& c, std::ostream* os) { *os << c.names.join(QLatin1Char(' ')).toStdString() << ", default " << c.defaultIndex + 1; }
 
-using MsgBoxButtons = skm_test::Rows;
+using MsgBoxButtons = skmtest::Rows;
 
 TEST_P(MsgBoxButtons, SetAndDefault) {
-    const ButtonSetCase& k = skm_test::caseOf<ButtonSetCase>();
+    const ButtonSetCase& k = skmtest::caseOf<ButtonSetCase>();
     plat::MessageBoxRequest r;
     r.buttons = k.buttons;
     r.defaultButton = k.defaultButton;
@@ -91,7 +91,7 @@ const ButtonSetCase kMsgBoxButtonsCases[] = {ButtonSetCase{plat::vbOKOnly, plat:
                     // a default beyond the set falls back to the first button
                     ButtonSetCase{plat::vbOKOnly, plat::vbDefaultButton3, {"cmdOK"}, 0}};
 
-INSTANTIATE_TEST_SUITE_P(Sets, MsgBoxButtons, skm_test::rowsOf(kMsgBoxButtonsCases));
+INSTANTIATE_TEST_SUITE_P(Sets, MsgBoxButtons, skmtest::rowsOf(kMsgBoxButtonsCases));
 
 TEST(MsgBox, ShowsTextLinesAndTitle) {
     plat::MessageBoxRequest r;
@@ -149,17 +149,17 @@ struct EscapeCase {
 
 void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "buttons " << c.buttons << ", Escape " << c.escapeAnswer; }
 
-using MsgBoxEscape = skm_test::Rows;
+using MsgBoxEscape = skmtest::Rows;
 
 TEST_P(MsgBoxEscape, AnswersCancelOrOKOrStays) {
     plat::MessageBoxRequest r;
-    r.buttons = skm_test::caseOf<EscapeCase>().buttons;
-    r.escapeAnswer = skm_test::caseOf<EscapeCase>().escapeAnswer;
+    r.buttons = skmtest::caseOf<EscapeCase>().buttons;
+    r.escapeAnswer = skmtest::caseOf<EscapeCase>().escapeAnswer;
     plat::MsgBoxDialog box(r);
     box.show();
     QTest::keyClick(&box, Qt::Key_Escape);
-    EXPECT_EQ(box.answer(), skm_test::caseOf<EscapeCase>().answer);
-    EXPECT_EQ(box.isVisible(), skm_test::caseOf<EscapeCase>().answer == 0);
+    EXPECT_EQ(box.answer(), skmtest::caseOf<EscapeCase>().answer);
+    EXPECT_EQ(box.isVisible(), skmtest::caseOf<EscapeCase>().answer == 0);
 }
 
 const EscapeCase kMsgBoxEscapeCases[] = {EscapeCase{plat::vbOKOnly, plat::vbOK},
@@ -173,7 +173,7 @@ const EscapeCase kMsgBoxEscapeCases[] = {EscapeCase{plat::vbOKOnly, plat::vbOK},
                                          // an answer the box has no button for is not given
                                          EscapeCase{plat::vbYesNo, 0, plat::vbCancel}};
 
-INSTANTIATE_TEST_SUITE_P(Sets, MsgBoxEscape, skm_test::rowsOf(kMsgBoxEscapeCases));
+INSTANTIATE_TEST_SUITE_P(Sets, MsgBoxEscape, skmtest::rowsOf(kMsgBoxEscapeCases));
 
 TEST(MsgBox, TheWindowsCloseButtonAnswersAsEscape) {
     plat::MessageBoxRequest r;
@@ -400,9 +400,9 @@ struct FilterCase {
 
 void PrintTo(const FilterCase& c, std::ostream* os) { *os << "\"" << c.filter << "\""; }
 
-using FileFilters = skm_test::Rows;
+using FileFilters = skmtest::Rows;
 
-TEST_P(FileFilters, BecomeQtNameFilters) { EXPECT_EQ(plat::qtNameFilters(skm_test::caseOf<FilterCase>().filter), skm_test::caseOf<FilterCase>().qt); }
+TEST_P(FileFilters, BecomeQtNameFilters) { EXPECT_EQ(plat::qtNameFilters(skmtest::caseOf<FilterCase>().filter), skmtest::caseOf<FilterCase>().qt); }
 
 const FilterCase kFileFiltersCases[] = {FilterCase{"FWD Cal. Center Files|*.ini", {"FWD Cal. Center Files (*.ini)"}},
                     FilterCase{"PDDX Files|*.ddx|All Files|*.*", {"PDDX Files (*.ddx)", "All Files (*.*)"}},
@@ -411,7 +411,7 @@ const FilterCase kFileFiltersCases[] = {FilterCase{"FWD Cal. Center Files|*.ini"
                     FilterCase{"Name without pattern", {}},
                     FilterCase{"A|*.a|B", {"A (*.a)"}}};
 
-INSTANTIATE_TEST_SUITE_P(Strings, FileFilters, skm_test::rowsOf(kFileFiltersCases));
+INSTANTIATE_TEST_SUITE_P(Strings, FileFilters, skmtest::rowsOf(kFileFiltersCases));
 
 TEST(FileDialog, OpenReturnsTheChosenFileAndCancelReturnsNothing) {
     QTemporaryDir dir;
@@ -517,21 +517,21 @@ struct NonAsciiCase {
     const char* file;
 };
 
-using NonAsciiDialog = skm_test::Rows;
+using NonAsciiDialog = skmtest::Rows;
 
 TEST_P(NonAsciiDialog, ChosenPathIsTheFileSystemsName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / skm_test::caseOf<NonAsciiCase>().folder;
+    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / skmtest::caseOf<NonAsciiCase>().folder;
     std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / skm_test::caseOf<NonAsciiCase>().file;
+    const std::filesystem::path file = folder / skmtest::caseOf<NonAsciiCase>().file;
     std::ofstream(file) << "x";
 
     plat::FileDialogRequest r;
     r.title = "Open";
     r.filter = "All Files|*.*";
     r.initialDir = folder.string();
-    r.fileName = skm_test::caseOf<NonAsciiCase>().file;
+    r.fileName = skmtest::caseOf<NonAsciiCase>().file;
     r.mustExist = true;
     QString shownFolder;
     whenModal([&shownFolder](QWidget* dialog) {
@@ -544,7 +544,7 @@ TEST_P(NonAsciiDialog, ChosenPathIsTheFileSystemsName) {
     EXPECT_TRUE(std::filesystem::exists(*opened));
 
     r.mustExist = false;
-    r.fileName = std::string("Neu-") + skm_test::caseOf<NonAsciiCase>().file;
+    r.fileName = std::string("Neu-") + skmtest::caseOf<NonAsciiCase>().file;
     whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "accept"); });
     const std::optional<std::string> saved = plat::QtFileDialogService().save(r);
     ASSERT_EQ(saved, std::optional<std::string>((folder / r.fileName).string()));
@@ -565,9 +565,9 @@ const NonAsciiCase kNonAsciiDialogCases[] = {NonAsciiCase{"Umlauts", "Prüfung",
                     NonAsciiCase{"AccentedFile", "Mesures été", "Essai-ñ.F25"},
                     NonAsciiCase{"OutsideTheCodePage", "Испытание", "Прогон ☃.ddx"}};
 
-INSTANTIATE_TEST_SUITE_P(Names, NonAsciiDialog, skm_test::rowsOf(kNonAsciiDialogCases), 
-                         [](const testing::TestParamInfo<skm_test::CaseRow>& i) {
-                             return std::string(skm_test::caseOf<NonAsciiCase>(i).what);
+INSTANTIATE_TEST_SUITE_P(Names, NonAsciiDialog, skmtest::rowsOf(kNonAsciiDialogCases), 
+                         [](const testing::TestParamInfo<skmtest::CaseRow>& i) {
+                             return std::string(skmtest::caseOf<NonAsciiCase>(i).what);
                          });
 
 // ---- Help viewer -------------------------------------------------------------------------------
@@ -690,9 +690,9 @@ struct ColourCase {
 
 void PrintTo(const ColourCase& c, std::ostream* os) { *os << "&H" << std::hex << c.number << std::dec; }
 
-using ColourNumbers = skm_test::Rows;
+using ColourNumbers = skmtest::Rows;
 
-TEST_P(ColourNumbers, BecomeQColor) { EXPECT_EQ(plat::basicColor(skm_test::caseOf<ColourCase>().number), skm_test::caseOf<ColourCase>().colour); }
+TEST_P(ColourNumbers, BecomeQColor) { EXPECT_EQ(plat::basicColor(skmtest::caseOf<ColourCase>().number), skmtest::caseOf<ColourCase>().colour); }
 
 const ColourCase kColourNumbersCases[] = {ColourCase{0x0000FF, QColor(255, 0, 0)},
                                          ColourCase{0x00FF00, QColor(0, 255, 0)},
@@ -703,7 +703,7 @@ const ColourCase kColourNumbersCases[] = {ColourCase{0x0000FF, QColor(255, 0, 0)
                                          ColourCase{0x000000, QColor(0, 0, 0)},
                                          ColourCase{0xFFFFFF, QColor(255, 255, 255)}};
 
-INSTANTIATE_TEST_SUITE_P(Values, ColourNumbers, skm_test::rowsOf(kColourNumbersCases));
+INSTANTIATE_TEST_SUITE_P(Values, ColourNumbers, skmtest::rowsOf(kColourNumbersCases));
 
 TEST(ColourNumbersSystem, FollowThePalette) {
     // The window background is what text boxes and grid cells are drawn on, not the grey of

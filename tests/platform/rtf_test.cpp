@@ -152,23 +152,23 @@ const std::vector<ParseCase>& parseCases() {
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
-using RtfParse = skm_test::Rows;
+using RtfParse = skmtest::Rows;
 
 TEST_P(RtfParse, GivesExpectedParagraphsAndRuns) {
-    EXPECT_EQ(describe(parseRtf(skm_test::caseOf<ParseCase>().rtf)), skm_test::caseOf<ParseCase>().expected);
+    EXPECT_EQ(describe(parseRtf(skmtest::caseOf<ParseCase>().rtf)), skmtest::caseOf<ParseCase>().expected);
 }
 
 // Whatever was read is written back so that reading it again gives the same document.
 TEST_P(RtfParse, WriterRoundTrips) {
-    const RtfDocument doc = parseRtf(skm_test::caseOf<ParseCase>().rtf);
+    const RtfDocument doc = parseRtf(skmtest::caseOf<ParseCase>().rtf);
     RtfDocument again = parseRtf(writeRtf(doc));
     EXPECT_TRUE(again.wasRtf);
     again.wasRtf = doc.wasRtf;
     EXPECT_EQ(again, doc) << writeRtf(doc);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RtfParse, skm_test::rowsOf(parseCases()),
-                         skm_test::caseName<ParseCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, RtfParse, skmtest::rowsOf(parseCases()),
+                         skmtest::caseName<ParseCase>);
 
 TEST(RtfParseTables, FontAndColourTables) {
     const RtfDocument doc = parseRtf(
@@ -233,14 +233,14 @@ struct FindCase {
 
 void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 
-using RtfFind = skm_test::Rows;
+using RtfFind = skmtest::Rows;
 
 // Plain text "The Calibration\nDate caf\xe9 CAF\xc9": "Calibration" at 4, the paragraph end
 // at 15, "caf\xe9" at 21 and "CAF\xc9" at 26.
 TEST_P(RtfFind, FindsInPlainText) {
     const RtfDocument doc = parseRtf("{\\rtf1 The {\\b Cali}bration\\par Date caf\\'e9 CAF\\'c9}");
     ASSERT_EQ(plainText(doc), "The Calibration\nDate caf\xe9 CAF\xc9");
-    const FindCase& c = skm_test::caseOf<FindCase>();
+    const FindCase& c = skmtest::caseOf<FindCase>();
     EXPECT_EQ(findText(doc, c.needle, c.from, c.matchCase), c.expected);
 }
 
@@ -258,7 +258,7 @@ const FindCase kRtfFindCases[] = {FindCase{"AcrossRuns", "calibration", 0, false
                                            FindCase{"FromPastEnd", "a", 1000, false, std::nullopt},
                                            FindCase{"Missing", "Messages:", 0, false, std::nullopt}};
 
-INSTANTIATE_TEST_SUITE_P(Cases, RtfFind, skm_test::rowsOf(kRtfFindCases), skm_test::caseName<FindCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, RtfFind, skmtest::rowsOf(kRtfFindCases), skmtest::caseName<FindCase>);
 
 // The letter pairs of the code page outside its accented block (S, OE and Z with caron, Y with
 // diaeresis) fold too; the multiplication and division signs, the micro sign and sharp s are
@@ -282,10 +282,10 @@ struct ReplaceCase {
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
-using RtfReplace = skm_test::Rows;
+using RtfReplace = skmtest::Rows;
 
 TEST_P(RtfReplace, ReplacesFirstMatchKeepingFormat) {
-    const ReplaceCase& c = skm_test::caseOf<ReplaceCase>();
+    const ReplaceCase& c = skmtest::caseOf<ReplaceCase>();
     RtfDocument doc = parseRtf(c.rtf);
     EXPECT_TRUE(replaceFirst(doc, c.field, c.value, 0));
     EXPECT_EQ(describe(doc), c.expected);
@@ -309,7 +309,7 @@ const ReplaceCase kRtfReplaceCases[] = {
                     "LOAD\nx\n", "", "keep|=r DEFL|=r y"},
         ReplaceCase{"OnlyFirstOccurrence", "{\\rtf1 LC1 LC1}", "lc1", "1", "1 LC1"}};
 
-INSTANTIATE_TEST_SUITE_P(Cases, RtfReplace, skm_test::rowsOf(kRtfReplaceCases), skm_test::caseName<ReplaceCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, RtfReplace, skmtest::rowsOf(kRtfReplaceCases), skmtest::caseName<ReplaceCase>);
 
 TEST(RtfReplace, MissingFieldChangesNothing) {
     RtfDocument doc = parseRtf("{\\rtf1 {\\b a}b}");

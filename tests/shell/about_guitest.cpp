@@ -269,7 +269,7 @@ TEST_F(AboutTest, OpenYesMakesTheChosenFileTheCalibrationInHand) {
 
 // A restore that stops half-way (message 304): the start page is in front, nothing the
 // restore read enables a step, and the calibration's folder is as it was before.
-class FailedRestore : public AboutTest, public skm_test::WithCase<bool> {};
+class FailedRestore : public AboutTest, public skmtest::WithCase<bool> {};
 
 TEST_P(FailedRestore, LeavesTheFolderAsItWasAndEnablesNoStep) {
     const bool folderBefore = GetParam();
@@ -327,9 +327,9 @@ TEST_P(FailedRestore, LeavesTheFolderAsItWasAndEnablesNoStep) {
 
 const bool kFolderBefore[] = {false, true};
 
-INSTANTIATE_TEST_SUITE_P(Folder, FailedRestore, skm_test::rowsOf(kFolderBefore),
-                         [](const testing::TestParamInfo<skm_test::CaseRow>& i) {
-                             return skm_test::caseOf<bool>(i) ? "Existing" : "None";
+INSTANTIATE_TEST_SUITE_P(Folder, FailedRestore, skmtest::rowsOf(kFolderBefore),
+                         [](const testing::TestParamInfo<skmtest::CaseRow>& i) {
+                             return skmtest::caseOf<bool>(i) ? "Existing" : "None";
                          });
 
 TEST_F(AboutTest, StartInReviewModeAsksMessage100) {

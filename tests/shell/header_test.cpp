@@ -63,17 +63,17 @@ struct LookCase {
     bool visible;
 };
 
-using LabelLooks = skm_test::Rows;
+using LabelLooks = skmtest::Rows;
 
 TEST_P(LabelLooks, TextColourAndVisibility) {
-    const LookCase& k = skm_test::caseOf<LookCase>();
+    const LookCase& k = skmtest::caseOf<LookCase>();
     EXPECT_EQ(k.look.text, k.text);
     EXPECT_EQ(k.look.backColor, k.colour);
     EXPECT_EQ(k.look.visible, k.visible);
 }
 
 // The looks are worked out when the tests are listed, not at the program's start.
-::testing::internal::ParamGenerator<skm_test::CaseRow> labelLooksRows() {
+::testing::internal::ParamGenerator<skmtest::CaseRow> labelLooksRows() {
     static const LookCase cases[] = {
         LookCase{"BoardWithBoard", shell::BoardLabelLook("KUSB-3116", false, false), "DAQ Board: KUSB-3116",
                  calibdata::pages::ColourWindowBackground, true},
@@ -91,10 +91,10 @@ TEST_P(LabelLooks, TextColourAndVisibility) {
                  calibdata::pages::ColourLightOrange, true},
         LookCase{"NameEmptyHidden", shell::FWDNameLabelLook("", "Simulator"), "FWD Name: ",
                  calibdata::pages::ColourLightOrange, false}};
-    return skm_test::rowsOf(cases);
+    return skmtest::rowsOf(cases);
 }
 
-INSTANTIATE_TEST_SUITE_P(Header, LabelLooks, labelLooksRows(), skm_test::caseName<LookCase>);
+INSTANTIATE_TEST_SUITE_P(Header, LabelLooks, labelLooksRows(), skmtest::caseName<LookCase>);
 
 // ---- Main Menu button --------------------------------------------------------------------------
 
@@ -142,10 +142,10 @@ struct StepCase {
     bool acquisitionRunning;            // after the click (true before)
 };
 
-using MainMenuButton = skm_test::Rows;
+using MainMenuButton = skmtest::Rows;
 
 TEST_P(MainMenuButton, ActsByStepAndAnswer) {
-    const StepCase& k = skm_test::caseOf<StepCase>();
+    const StepCase& k = skmtest::caseOf<StepCase>();
     plat::ScopedFakeSeams fakes;
     RecordingPages pages;
     plat::seams().messageBox = std::make_shared<LoggingBox>(pages.log, fakes.box);
@@ -268,8 +268,8 @@ const StepCase kMainMenuButtonStepsCases[] = {
         StepCase{"StepNinety", 90, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true}
 };
 
-INSTANTIATE_TEST_SUITE_P(Steps, MainMenuButton, skm_test::rowsOf(kMainMenuButtonStepsCases),
-                         skm_test::caseName<StepCase>);
+INSTANTIATE_TEST_SUITE_P(Steps, MainMenuButton, skmtest::rowsOf(kMainMenuButtonStepsCases),
+                         skmtest::caseName<StepCase>);
 
 TEST(MainMenuButtonUnwired, PagesNotInTheBuildAreSkipped) {
     plat::ScopedFakeSeams fakes;

@@ -40,10 +40,10 @@ struct SensorCase {
     bool wantReset;
 };
 
-using SensorChoiceTest = skm_test::Rows;
+using SensorChoiceTest = skmtest::Rows;
 
 TEST_P(SensorChoiceTest, ChoosesStep) {
-    const SensorCase& c = skm_test::caseOf<SensorCase>();
+    const SensorCase& c = skmtest::caseOf<SensorCase>();
     const auto r = SensorCalibrationChoice(c.relComplete, c.refComplete, c.refTrials, c.procedure, c.step);
     if (c.none) {
         EXPECT_FALSE(r.has_value());
@@ -67,8 +67,8 @@ const SensorCase kSensorChoiceTestCases[] = {
         SensorCase{"ThreeTrialsFromElsewhere", false, false, 3, 0, 0, false, 4, 40, true},
         SensorCase{"NoTrialsFromSetup", false, false, 0, 1, 10, false, 4, 40, true}};
 
-INSTANTIATE_TEST_SUITE_P(Table, SensorChoiceTest, skm_test::rowsOf(kSensorChoiceTestCases),
-                         skm_test::caseName<SensorCase>);
+INSTANTIATE_TEST_SUITE_P(Table, SensorChoiceTest, skmtest::rowsOf(kSensorChoiceTestCases),
+                         skmtest::caseName<SensorCase>);
 
 TEST(MainMenuStatus, TrialCountsSingularPluralAndNegative) {
     struct Case { std::int16_t n; const char* want; };
@@ -87,10 +87,10 @@ struct LoadCase {
     std::optional<calibdata::pages::Colour> button;
 };
 
-using LoadCellStatusTest = skm_test::Rows;
+using LoadCellStatusTest = skmtest::Rows;
 
 TEST_P(LoadCellStatusTest, TextAndColours) {
-    const LoadCase& c = skm_test::caseOf<LoadCase>();
+    const LoadCase& c = skmtest::caseOf<LoadCase>();
     const StatusLook look = LoadCellStatus("before", c.trials, c.passed, c.complete);
     EXPECT_EQ(look.text, c.text);
     EXPECT_EQ(look.back, c.back);
@@ -106,8 +106,8 @@ const LoadCase kLoadCellStatusTestCases[] = {LoadCase{"None", 0, false, false, "
                     LoadCase{"AcceptedOnly", 2, false, true, "2 Trials Done\r\nCalibration Accepted", Green, Green},
                     LoadCase{"NegativeKeepsText", -2, false, false, "before", Orange, std::nullopt}};
 
-INSTANTIATE_TEST_SUITE_P(Table, LoadCellStatusTest, skm_test::rowsOf(kLoadCellStatusTestCases),
-                         skm_test::caseName<LoadCase>);
+INSTANTIATE_TEST_SUITE_P(Table, LoadCellStatusTest, skmtest::rowsOf(kLoadCellStatusTestCases),
+                         skmtest::caseName<LoadCase>);
 
 struct SensorStatusCase {
     const char* name;
@@ -118,10 +118,10 @@ struct SensorStatusCase {
     std::optional<calibdata::pages::Colour> refOption;
 };
 
-using SensorStatusTest = skm_test::Rows;
+using SensorStatusTest = skmtest::Rows;
 
 TEST_P(SensorStatusTest, TextAndColours) {
-    const SensorStatusCase& c = skm_test::caseOf<SensorStatusCase>();
+    const SensorStatusCase& c = skmtest::caseOf<SensorStatusCase>();
     const StatusLook look = SensorStatus("before", c.in);
     EXPECT_EQ(look.text, c.text);
     EXPECT_EQ(look.back, c.back);
@@ -147,8 +147,8 @@ const SensorStatusCase kSensorStatusTestCases[] = {
         SensorStatusCase{"NegativeRelAddsNothing", {-1, false, false, -3, false, false}, "before", Orange, Orange,
                          std::nullopt}};
 
-INSTANTIATE_TEST_SUITE_P(Table, SensorStatusTest, skm_test::rowsOf(kSensorStatusTestCases),
-                         skm_test::caseName<SensorStatusCase>);
+INSTANTIATE_TEST_SUITE_P(Table, SensorStatusTest, skmtest::rowsOf(kSensorStatusTestCases),
+                         skmtest::caseName<SensorStatusCase>);
 
 TEST(MainMenuStatus, Certificate) {
     EXPECT_EQ(CertificateStatus(true), (StatusLook{"Certification Complete", Green, Green, std::nullopt}));

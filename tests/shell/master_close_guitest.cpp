@@ -82,7 +82,7 @@ void WindowManagerClose(shell::frmMaster& w) {
 
 void ExitMenu(shell::frmMaster& w) { w.menuItem("ExitSkellmar")->trigger(); }
 
-class MasterClose : public skm_test::CaseTest<CloseCase> {
+class MasterClose : public skmtest::CaseTest<CloseCase> {
 protected:
     plat::ScopedFakeSeams seams;
     Log log;
@@ -150,9 +150,9 @@ TEST_P(MasterClose, AFailingUnloadStepIsShownAndTheWindowAndTheProgramStay) {
 const CloseCase kMasterCloseCases[] = {CloseCase{"WindowManager", WindowManagerClose, {plat::vbYes}, {kCloseQuestion}},
                                          CloseCase{"ExitMenu", ExitMenu, {}, {}}};
 
-INSTANTIATE_TEST_SUITE_P(Closes, MasterClose, skm_test::rowsOf(kMasterCloseCases),
-                         [](const testing::TestParamInfo<skm_test::CaseRow>& i) {
-                             return std::string(skm_test::caseOf<CloseCase>(i).how);
+INSTANTIATE_TEST_SUITE_P(Closes, MasterClose, skmtest::rowsOf(kMasterCloseCases),
+                         [](const testing::TestParamInfo<skmtest::CaseRow>& i) {
+                             return std::string(skmtest::caseOf<CloseCase>(i).how);
                          });
 
 }  // namespace

@@ -161,7 +161,7 @@ void PrintTo(const BoardLookCase& k, std::ostream* os) {
     *os << "board " << k.board << (k.review ? ", review mode" : "") << (k.fieldRelative ? ", field relative mode" : "");
 }
 
-class BoardLabel : public PageTest, public skm_test::WithCase<BoardLookCase> {};
+class BoardLabel : public PageTest, public skmtest::WithCase<BoardLookCase> {};
 
 TEST_P(BoardLabel, ByValue) {
     const BoardLookCase& k = GetParam();
@@ -185,8 +185,8 @@ const BoardLookCase kBoardLabelCases[] = {BoardLookCase{false, false, "KUSB-3116
                                          BoardLookCase{false, true, "Monthly Cal", "DAQ Board: Monthly Cal",
                                                        calibdata::pages::ColourWindowBackground, false}};
 
-INSTANTIATE_TEST_SUITE_P(Header, BoardLabel, skm_test::rowsOf(kBoardLabelCases),
-                         (skm_test::namedBy<BoardLookCase, skmtest::CaseName>));
+INSTANTIATE_TEST_SUITE_P(Header, BoardLabel, skmtest::rowsOf(kBoardLabelCases),
+                         (skmtest::namedBy<BoardLookCase, skmtest::CaseName>));
 
 TEST_F(PageTest, OwnerAndNameLooksFollowTheBoardAtTheTimeOfWriting) {
     clone.SetBoardName("Simulator");

@@ -75,9 +75,9 @@ struct TagCase {
 
 void PrintTo(const TagCase& c, std::ostream* os) { *os << "tag \"" << c.tag << '"'; }
 
-using ParseTag = skm_test::Rows;
+using ParseTag = skmtest::Rows;
 
-TEST_P(ParseTag, GivesFlags) { EXPECT_EQ(clsRSLayout::ParseLayoutTag(skm_test::caseOf<TagCase>().tag), skm_test::caseOf<TagCase>().flags); }
+TEST_P(ParseTag, GivesFlags) { EXPECT_EQ(clsRSLayout::ParseLayoutTag(skmtest::caseOf<TagCase>().tag), skmtest::caseOf<TagCase>().flags); }
 
 const TagCase kParseTagCases[] = {TagCase{"", 0}, TagCase{"L", 1}, TagCase{"R", 2}, TagCase{"T", 4},
                                          TagCase{"B", 8}, TagCase{"H", 3}, TagCase{"V", 12}, TagCase{"F", 15},
@@ -91,8 +91,8 @@ const TagCase kParseTagCases[] = {TagCase{"", 0}, TagCase{"L", 1}, TagCase{"R", 
                                          TagCase{"B R", 10}, TagCase{"hlt", 0}, TagCase{"xyz", 0},
                                          TagCase{"1L-", 1}};
 
-INSTANTIATE_TEST_SUITE_P(Letters, ParseTag, skm_test::rowsOf(kParseTagCases),
-                         (skm_test::namedBy<TagCase, skmtest::CaseName>));
+INSTANTIATE_TEST_SUITE_P(Letters, ParseTag, skmtest::rowsOf(kParseTagCases),
+                         (skmtest::namedBy<TagCase, skmtest::CaseName>));
 
 // ---- Recording ---------------------------------------------------------------------------
 
@@ -199,10 +199,10 @@ struct RedrawCase {
     double left, top, width, height, font;
 };
 
-using Redraw = skm_test::Rows;
+using Redraw = skmtest::Rows;
 
 TEST_P(Redraw, PlacesControl) {
-    const RedrawCase& k = skm_test::caseOf<RedrawCase>();
+    const RedrawCase& k = skmtest::caseOf<RedrawCase>();
     FakePage page(12000, 9000);
     auto c = page.add(std::make_shared<FakeControl>(k.tag, 1200, 900, 2400, 600, 8.25));
     clsRSLayout layout;
@@ -251,7 +251,7 @@ const RedrawCase kRedrawTagsCases[] = {
         RedrawCase{"FontTruncates", "WCXYD", 15000, 15000, 1500, 1500, 3000, 1000, 10}
 };
 
-INSTANTIATE_TEST_SUITE_P(Tags, Redraw, skm_test::rowsOf(kRedrawTagsCases), skm_test::caseName<RedrawCase>);
+INSTANTIATE_TEST_SUITE_P(Tags, Redraw, skmtest::rowsOf(kRedrawTagsCases), skmtest::caseName<RedrawCase>);
 
 TEST(RSLayoutRedraw, FailingStepIsSkippedAndTheRestGoesOn) {
     FakePage page(1000, 1000);

@@ -7,11 +7,11 @@
 // case itself, so that a test reads as with a parameter of the case's own type; the case is
 // printed as before (its PrintTo, or its bytes), in the list of tests and in a failure.
 //
-//     class DayNumbers : public skm_test::CaseTest<DayCase> {};
+//     class DayNumbers : public skmtest::CaseTest<DayCase> {};
 //     TEST_P(DayNumbers, BothWays) { const DayCase& c = GetParam(); ... }
-//     INSTANTIATE_TEST_SUITE_P(Table, DayNumbers, skm_test::rowsOf(kDayCases));
+//     INSTANTIATE_TEST_SUITE_P(Table, DayNumbers, skmtest::rowsOf(kDayCases));
 //
-// A fixture with a base of its own takes skm_test::WithCase<Case> in place of
+// A fixture with a base of its own takes skmtest::WithCase<Case> in place of
 // ::testing::WithParamInterface<Case>. A name generator takes the row's info and reads the
 // case with caseOf<Case>(info); caseName<Case> names each case by its `name` member, and
 // namedBy<Case, Generator> names it as a generator of the case's own type would.
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace skm_test {
+namespace skmtest {
 
 struct CaseRow {
     const void* c;
@@ -76,8 +76,8 @@ class CaseTest : public ::testing::Test, public WithCase<Case> {};
 // them, so that the framework's bookkeeping of a suite (some two hundred functions a fixture)
 // is made once. Each suite is a name for it, and its tests read their case with caseOf<Case>():
 //
-//     using DayNumbers = skm_test::Rows;
-//     TEST_P(DayNumbers, BothWays) { const DayCase& c = skm_test::caseOf<DayCase>(); ... }
+//     using DayNumbers = skmtest::Rows;
+//     TEST_P(DayNumbers, BothWays) { const DayCase& c = skmtest::caseOf<DayCase>(); ... }
 class Rows : public ::testing::TestWithParam<CaseRow> {};
 
 // The case of the running test of a table.
@@ -103,4 +103,4 @@ std::string namedBy(const ::testing::TestParamInfo<CaseRow>& info) {
     return Generator()(::testing::TestParamInfo<Case>(caseOf<Case>(info), info.index));
 }
 
-}  // namespace skm_test
+}  // namespace skmtest
