@@ -541,6 +541,246 @@ std::string gainOf(std::string_view value) {
     return std::string(t);
 }
 
+// One line of the configuration text: its label, and its value (field 2) where a tab
+// follows the label.
+struct ConfigLine {
+    std::size_t number = 0;
+    std::string label;
+    bool hasValue = false;
+    std::string_view value;
+};
+ConfigLine splitConfigLine(std::string_view line, std::size_t number) {
+    ConfigLine l;
+    l.number = number;
+    const std::size_t tab = line.find('\t');
+    l.label = plat::rtrim(line.substr(0, tab));
+    l.hasValue = tab != std::string_view::npos;
+    if (l.hasValue) {
+        const std::size_t next = line.find('\t', tab + 1);
+        l.value = line.substr(tab + 1, next == std::string_view::npos ? std::string_view::npos : next - tab - 1);
+    }
+    return l;
+}
+
+// A reading of the configuration text: the sensor open (a line of a sensor's entries belongs
+// to the last "Geophone nr.", "Force" or temperature line), what each geophone and the load
+// cell gave, and the lines passed over.
+class ConfigText {
+public:
+    ConfigText(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState* state)
+        : path_(path), pddx_(pddx), state_(state) {}
+
+    // The rules of the labels, one each (the table kConfigLabels names them).
+    void customer(const ConfigLine& l) { Set(pddx_, kDevInfo, "DeviceSerialNumber", carried(l, "the customer (field 2)")); }
+    void geophone(const ConfigLine& l);
+    void force(const ConfigLine& l);
+    void temperature(const ConfigLine&) {
+        closeSensor();
+        kind_ = SensorKind::Temperature;
+    }
+    void serialNumber(const ConfigLine& l);
+    void slope(const ConfigLine& l);
+    void date(const ConfigLine& l);
+
+    // A line of no label the format reads: a sensor's line whose label is garbled would be
+    // lost without it, so it is said.
+    void passOver(const ConfigLine& l);
+    // The end of the text: the last sensor closed, the geophones and the load cell required
+    // where the text is a configuration text at all, and the sensors' values written.
+    void finish(bool recordSeen);
+
+private:
+    // The sensor opened last has the gain the calibration computes from: a geophone or the
+    // load cell without its "Slope" line is refused naming the line that opens it.
+    void closeSensor();
+    // The geophone or the load cell open, or none.
+    SensorEntries* openSensor() {
+        if (kind_ == SensorKind::Geophone) return &geophones_.back();
+        if (kind_ == SensorKind::LoadCell) return &loadCell_;
+        return nullptr;
+    }
+    std::string sensorName() const {
+        return kind_ == SensorKind::Geophone ? "geophone " + std::to_string(geophones_.size()) : std::string("the load cell");
+    }
+    // A refusal about the sensors names the lines passed over too, since a sensor's line
+    // whose label is garbled is one of them.
+    std::string withPassed(std::string cause) const { return cause + passed_.note(); }
+    rd::FieldPlace at(const ConfigLine& l) const { return rd::FieldPlace{state_, &path_, l.number}; }
+    // A text or a value only carried along whose line is its label alone (cut before the
+    // tab) is none: written as missing, said.
+    std::string carried(const ConfigLine& l, std::string_view what) const {
+        return l.hasValue ? std::string(l.value) : rd::CarriedNotGiven(at(l), what);
+    }
+    static void needValue(const ConfigLine& l) {
+        if (!l.hasValue) throw rd::LineError("the " + rd::Quoted(l.label) + " line has no value after a tab");
+    }
+    // A sensor's entry given twice would give it two values, or another sensor's.
+    void once(const ConfigLine& l, std::size_t& given) const;
+    // Every geophone's gain and serial number in its place, their count, and the gains the
+    // calibration computes from.
+    void writeSensors();
+    void writeGeophones();
+
+    const std::string& path_;
+    calibdata::PDDXFile& pddx_;
+    ConverterRunState* state_;
+    SensorKind kind_ = SensorKind::None;
+    std::vector<SensorEntries> geophones_;
+    SensorEntries loadCell_;
+    rd::PassedOverLines passed_;
+};
+
+void ConfigText::geophone(const ConfigLine& l) {
+    needValue(l);
+    const std::optional<std::int16_t> number = gr::Whole16(l.value);
+    if (!number) throw rd::LineError(gr::Fault("the geophone number", l.value, gr::kNotAWholeNumber));
+    // The geophones are listed 1, 2, 3 in turn: a list of gains with a place left out, or two
+    // sensors of one number, gives a sensor another one's gain.
+    if (*number != static_cast<long long>(geophones_.size()) + 1)
+        throw rd::LineError(withPassed("the geophone number " + std::to_string(*number) +
+                                       (geophones_.empty() ? std::string(" is the file's first")
+                                                           : " follows geophone " + std::to_string(geophones_.size())) +
+                                       ": the geophones are numbered 1, 2, 3 in turn, each with its gain"));
+    closeSensor();
+    kind_ = SensorKind::Geophone;
+    geophones_.emplace_back();
+    geophones_.back().line = l.number;
+}
+
+void ConfigText::force(const ConfigLine& l) {
+    closeSensor();
+    if (loadCell_.line != 0)
+        throw rd::LineError(withPassed("a second load cell (\"Force\" line), the first on line " +
+                                       std::to_string(loadCell_.line)));
+    kind_ = SensorKind::LoadCell;
+    loadCell_.line = l.number;
+}
+
+void ConfigText::serialNumber(const ConfigLine& l) {
+    SensorEntries* s = openSensor();
+    if (!s) return;
+    once(l, s->idLine);
+    s->id = carried(l, "the serial number of " + sensorName() + " (field 2)");
+    if (kind_ == SensorKind::LoadCell) Set(pddx_, kDevInfo, "LoadCellSerialNumber", s->id);
+}
+
+void ConfigText::slope(const ConfigLine& l) {
+    needValue(l);
+    if (SensorEntries* s = openSensor()) {
+        once(l, s->slopeLine);
+        s->slope = gainOf(l.value);
+        if (kind_ == SensorKind::LoadCell) Set(pddx_, kDevCal, "LoadCellCalibrationFactor", s->slope);
+    } else if (const std::string slope = pointed(l.value); !plat::TrimSpaces(slope).empty() && !gr::IsNumber(slope)) {
+        // A temperature sensor's slope is not read, but is a number all the same.
+        throw rd::GainMisfit(gr::Fault("the slope", l.value, gr::kNotANumber));
+    }
+}
+
+// A calibration date is only carried along: one that is no date is written as missing. The
+// first geophone's stands for every geophone's.
+void ConfigText::date(const ConfigLine& l) {
+    std::string_view key;
+    if (kind_ == SensorKind::Geophone && geophones_.size() == 1) key = "SensorDynamicCalibrationDate";
+    else if (kind_ == SensorKind::LoadCell) key = "LoadCellCalibrationDate";
+    else return;
+    if (!l.hasValue) {
+        Set(pddx_, kDevCal, key, rd::CarriedNotGiven(at(l), "the calibration date"));
+        return;
+    }
+    std::optional<std::string> date = calibrationDate(l.value);
+    const bool isDate = date.has_value();
+    Set(pddx_, kDevCal, key,
+        rd::CarriedOrMissing(at(l), isDate, isDate ? std::move(*date) : std::string(), "the calibration date", l.value,
+                             gr::kNotADate));
+}
+
+void ConfigText::passOver(const ConfigLine& l) {
+    passedOver(state_, path_, l.number, "the label " + rd::Quoted(l.label) + " is none the configuration text has");
+    if (kind_ == SensorKind::Geophone && geophones_.back().passedLine == 0) {
+        geophones_.back().passedLine = l.number;
+        geophones_.back().passedLabel = l.label;
+    }
+    passed_.add(l.number, " " + rd::Quoted(l.label));
+}
+
+void ConfigText::once(const ConfigLine& l, std::size_t& given) const {
+    if (given != 0)
+        throw rd::LineError(withPassed("a second " + rd::Quoted(l.label) + " line for " + sensorName() +
+                                       ", whose first is on line " + std::to_string(given) +
+                                       ": a sensor whose next one's line is lost would take its value"));
+    given = l.number;
+}
+
+void ConfigText::closeSensor() {
+    const SensorEntries* s = openSensor();
+    if (!s || (s->slopeLine != 0 && !plat::TrimSpaces(s->slope).empty())) return;
+    const std::string what = kind_ == SensorKind::Geophone
+                                 ? "geophone " + std::to_string(geophones_.size()) + " (its \"Geophone nr.\" line)"
+                                 : std::string("the load cell (its \"Force\" line)");
+    throw ConversionError(path_, withPassed("line " + std::to_string(s->line) + ": " + what + " has no " +
+                                            (s->slopeLine == 0 ? "\"Slope\" line" : "value in its \"Slope\" line") +
+                                            ": its gain, which the calibration computes from, is not given"));
+}
+
+void ConfigText::finish(bool recordSeen) {
+    closeSensor();
+    // The calibration computes from the gains of the geophones and the load cell: a file
+    // that gives none of either is refused (its "Force" or first "Geophone nr." line lost).
+    if (recordSeen && (geophones_.empty() || loadCell_.line == 0))
+        throw ConversionError(path_, withPassed(std::string("the file gives no ") +
+                                                (geophones_.empty() ? "geophone (no \"Geophone nr.\" line)"
+                                                                    : "load cell (no \"Force\" line)") +
+                                                ": its gain, which the calibration computes from, is not given"));
+    writeSensors();
+}
+
+void ConfigText::writeSensors() {
+    if (!geophones_.empty()) writeGeophones();
+    Set(pddx_, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(static_cast<long long>(geophones_.size())));
+    Set(pddx_, kDevCal, "SensorCalibrationCenterGain", rd::Element(pddx_, kDevCal, "SensorDynamicCalibrationFactor").Value());
+    Set(pddx_, kDevCal, "LoadCellCalibrationCenterGain", rd::Element(pddx_, kDevCal, "LoadCellCalibrationFactor").Value());
+}
+
+// A serial number not given leaves its place empty. A geophone without its "ID" line where
+// a line of it was passed over may have lost its serial number to a garbled label: the list
+// is then not as written, and is written as missing, said naming that line.
+void ConfigText::writeGeophones() {
+    std::string ids, slopes;
+    bool anyId = false;
+    const SensorEntries* lost = nullptr;
+    for (std::size_t i = 0; i < geophones_.size(); ++i) {
+        join(ids, geophones_[i].id, i == 0);
+        join(slopes, geophones_[i].slope, i == 0);
+        anyId = anyId || geophones_[i].idLine != 0;
+        if (!lost && geophones_[i].idLine == 0 && geophones_[i].passedLine != 0) lost = &geophones_[i];
+    }
+    if (anyId && lost) {
+        if (state_)
+            state_->Warnings.push_back(
+                path_ + ": line " + std::to_string(lost->passedLine) + ": geophone " +
+                std::to_string(lost - geophones_.data() + 1) + " has no \"ID\" line, perhaps this one, whose label " +
+                rd::Quoted(lost->passedLabel) +
+                " is garbled: the geophones' serial numbers (\"SensorSerialNumbers\") written as missing");
+        ids.clear();
+    }
+    if (anyId) Set(pddx_, kDevInfo, "SensorSerialNumbers", std::move(ids));
+    Set(pddx_, kDevCal, "SensorDynamicCalibrationFactor", std::move(slopes));
+}
+
+// The configuration text's labels (compared with case, after the blanks that end them), and
+// the rule each line of one follows.
+struct ConfigLabel {
+    std::string_view label;
+    void (ConfigText::*apply)(const ConfigLine&);
+};
+constexpr ConfigLabel kConfigLabels[] = {
+    {"Customer", &ConfigText::customer},         {"Geophone nr.", &ConfigText::geophone},
+    {"Force", &ConfigText::force},               {"Air temp.", &ConfigText::temperature},
+    {"Surface temp.", &ConfigText::temperature}, {"Manual temp.", &ConfigText::temperature},
+    {"ID", &ConfigText::serialNumber},           {"Slope", &ConfigText::slope},
+    {"[dd/mm/yy]", &ConfigText::date},
+};
+
 }  // namespace
 
 void CarlBroIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
@@ -549,176 +789,18 @@ void CarlBroIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, 
 }
 
 void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx) {
-    SensorKind kind = SensorKind::None;
-    std::vector<SensorEntries> geophones;
-    SensorEntries loadCell;
     RecordSeen = false;
-    // The lines passed over for a label the format has not: a refusal about the sensors
-    // names them too, since a sensor's line whose label is garbled is one of them.
-    rd::PassedOverLines passed;
-    auto withPassed = [&](std::string cause) { return cause + passed.note(); };
-    // The sensor opened last has the gain the calibration computes from: a geophone or the
-    // load cell without its "Slope" line is refused naming the line that opens it.
-    auto closeSensor = [&]() {
-        const bool geophone = kind == SensorKind::Geophone;
-        if (!geophone && kind != SensorKind::LoadCell) return;
-        const SensorEntries& s = geophone ? geophones.back() : loadCell;
-        if (s.slopeLine != 0 && !plat::TrimSpaces(s.slope).empty()) return;
-        const std::string what =
-            geophone ? "geophone " + std::to_string(geophones.size()) + " (its \"Geophone nr.\" line)"
-                     : std::string("the load cell (its \"Force\" line)");
-        throw ConversionError(path, withPassed("line " + std::to_string(s.line) + ": " + what + " has no " +
-                                               (s.slopeLine == 0 ? "\"Slope\" line" : "value in its \"Slope\" line") +
-                                               ": its gain, which the calibration computes from, is not given"));
-    };
+    ConfigText text(path, pddx, State);
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
         if (plat::TrimSpacesAndTabs(line).empty()) return;
-        const std::size_t tab = line.find('\t');
-        const std::string label = plat::rtrim(line.substr(0, tab));
-        const bool hasValue = tab != std::string_view::npos;
-        std::string_view value;
-        if (hasValue) {
-            const std::size_t next = line.find('\t', tab + 1);
-            value = line.substr(tab + 1, next == std::string_view::npos ? std::string_view::npos : next - tab - 1);
-        }
-        const rd::FieldPlace at{State, &path, number};
-        // A text or a value only carried along whose line is its label alone (cut before
-        // the tab) is none: written as missing, said.
-        auto carried = [&](std::string_view what) {
-            return hasValue ? std::string(value) : rd::CarriedNotGiven(at, what);
-        };
-        // A calibration date is only carried along: one that is no date is written as missing.
-        auto setDate = [&](std::string_view key) {
-            if (!hasValue) {
-                Set(pddx, kDevCal, key, rd::CarriedNotGiven(at, "the calibration date"));
-                return;
-            }
-            std::optional<std::string> date = calibrationDate(value);
-            const bool isDate = date.has_value();
-            Set(pddx, kDevCal, key,
-                rd::CarriedOrMissing(at, isDate, isDate ? std::move(*date) : std::string(),
-                                     "the calibration date", value, gr::kNotADate));
-        };
-        auto needValue = [&]() {
-            if (!hasValue) throw rd::LineError("the " + rd::Quoted(label) + " line has no value after a tab");
-        };
-        // A sensor's entry given twice would give it two values, or another sensor's.
-        auto once = [&](std::size_t& given, const std::string& what) {
-            if (given != 0)
-                throw rd::LineError(withPassed("a second " + rd::Quoted(label) + " line for " + what +
-                                               ", whose first is on line " + std::to_string(given) +
-                                               ": a sensor whose next one's line is lost would take its value"));
-            given = number;
-        };
-        auto sensorName = [&]() {
-            return kind == SensorKind::Geophone ? "geophone " + std::to_string(geophones.size()) : std::string("the load cell");
-        };
-
-        static constexpr std::string_view kLabels[] = {"Customer", "Geophone nr.", "Force", "Air temp.",
-                                                       "Surface temp.", "Manual temp.", "ID", "Slope", "[dd/mm/yy]"};
-        if (std::find(std::begin(kLabels), std::end(kLabels), label) == std::end(kLabels)) {
-            // A line of no label the format reads: a sensor's line whose label is garbled
-            // would be lost without it, so it is said.
-            passedOver(State, path, number, "the label " + rd::Quoted(label) + " is none the configuration text has");
-            if (kind == SensorKind::Geophone && geophones.back().passedLine == 0) {
-                geophones.back().passedLine = number;
-                geophones.back().passedLabel = label;
-            }
-            passed.add(number, " " + rd::Quoted(label));
-            return;
-        }
+        const ConfigLine l = splitConfigLine(line, number);
+        const auto rule = std::find_if(std::begin(kConfigLabels), std::end(kConfigLabels),
+                                       [&](const ConfigLabel& c) { return c.label == l.label; });
+        if (rule == std::end(kConfigLabels)) return text.passOver(l);
         RecordSeen = true;
-        if (label == "Customer") {
-            Set(pddx, kDevInfo, "DeviceSerialNumber", carried("the customer (field 2)"));
-        } else if (label == "Geophone nr.") {
-            needValue();
-            const std::optional<std::int16_t> geophone = gr::Whole16(value);
-            if (!geophone) throw rd::LineError(gr::Fault("the geophone number", value, gr::kNotAWholeNumber));
-            // The geophones are listed 1, 2, 3 in turn: a list of gains with a place left out,
-            // or two sensors of one number, gives a sensor another one's gain.
-            if (*geophone != static_cast<long long>(geophones.size()) + 1)
-                throw rd::LineError(withPassed("the geophone number " + std::to_string(*geophone) +
-                                               (geophones.empty() ? std::string(" is the file's first")
-                                                                  : " follows geophone " + std::to_string(geophones.size())) +
-                                               ": the geophones are numbered 1, 2, 3 in turn, each with its gain"));
-            closeSensor();
-            kind = SensorKind::Geophone;
-            geophones.emplace_back();
-            geophones.back().line = number;
-        } else if (label == "Force") {
-            closeSensor();
-            if (loadCell.line != 0)
-                throw rd::LineError(withPassed("a second load cell (\"Force\" line), the first on line " +
-                                               std::to_string(loadCell.line)));
-            kind = SensorKind::LoadCell;
-            loadCell.line = number;
-        } else if (label == "Air temp." || label == "Surface temp." || label == "Manual temp.") {
-            closeSensor();
-            kind = SensorKind::Temperature;
-        } else if (label == "ID") {
-            if (kind == SensorKind::Geophone || kind == SensorKind::LoadCell) {
-                SensorEntries& s = kind == SensorKind::Geophone ? geophones.back() : loadCell;
-                once(s.idLine, sensorName());
-                s.id = carried("the serial number of " + sensorName() + " (field 2)");
-                if (kind == SensorKind::LoadCell) Set(pddx, kDevInfo, "LoadCellSerialNumber", s.id);
-            }
-        } else if (label == "Slope") {
-            needValue();
-            if (kind == SensorKind::Geophone || kind == SensorKind::LoadCell) {
-                SensorEntries& s = kind == SensorKind::Geophone ? geophones.back() : loadCell;
-                once(s.slopeLine, sensorName());
-                s.slope = gainOf(value);
-                if (kind == SensorKind::LoadCell) Set(pddx, kDevCal, "LoadCellCalibrationFactor", s.slope);
-            } else if (const std::string slope = pointed(value); !plat::TrimSpaces(slope).empty() && !gr::IsNumber(slope)) {
-                // A temperature sensor's slope is not read, but is a number all the same.
-                throw rd::GainMisfit(gr::Fault("the slope", value, gr::kNotANumber));
-            }
-        } else if (label == "[dd/mm/yy]") {
-            if (kind == SensorKind::Geophone && geophones.size() == 1) {
-                setDate("SensorDynamicCalibrationDate");
-            } else if (kind == SensorKind::LoadCell) {
-                setDate("LoadCellCalibrationDate");
-            }
-        }
+        (text.*rule->apply)(l);
     });
-    closeSensor();
-    // The calibration computes from the gains of the geophones and the load cell: a file
-    // that gives none of either is refused (its "Force" or first "Geophone nr." line lost).
-    if (RecordSeen && (geophones.empty() || loadCell.line == 0))
-        throw ConversionError(path, withPassed(std::string("the file gives no ") +
-                                               (geophones.empty() ? "geophone (no \"Geophone nr.\" line)"
-                                                                  : "load cell (no \"Force\" line)") +
-                                               ": its gain, which the calibration computes from, is not given"));
-
-    // Every geophone's gain in its place; a serial number not given leaves its place empty.
-    // A geophone without its "ID" line where a line of it was passed over may have lost its
-    // serial number to a garbled label: the list is then not as written, and is written as
-    // missing, said naming that line.
-    if (!geophones.empty()) {
-        std::string ids, slopes;
-        bool anyId = false;
-        const SensorEntries* lost = nullptr;
-        for (std::size_t i = 0; i < geophones.size(); ++i) {
-            join(ids, geophones[i].id, i == 0);
-            join(slopes, geophones[i].slope, i == 0);
-            anyId = anyId || geophones[i].idLine != 0;
-            if (!lost && geophones[i].idLine == 0 && geophones[i].passedLine != 0) lost = &geophones[i];
-        }
-        if (anyId && lost) {
-            if (State)
-                State->Warnings.push_back(
-                    path + ": line " + std::to_string(lost->passedLine) + ": geophone " +
-                    std::to_string(lost - geophones.data() + 1) + " has no \"ID\" line, perhaps this one, whose label " +
-                    rd::Quoted(lost->passedLabel) +
-                    " is garbled: the geophones' serial numbers (\"SensorSerialNumbers\") written as missing");
-            ids.clear();
-        }
-        if (anyId) Set(pddx, kDevInfo, "SensorSerialNumbers", std::move(ids));
-        Set(pddx, kDevCal, "SensorDynamicCalibrationFactor", std::move(slopes));
-    }
-    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(static_cast<long long>(geophones.size())));
-    Set(pddx, kDevCal, "SensorCalibrationCenterGain", rd::Element(pddx, kDevCal, "SensorDynamicCalibrationFactor").Value());
-    Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", rd::Element(pddx, kDevCal, "LoadCellCalibrationFactor").Value());
+    text.finish(RecordSeen);
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".TXT", ".DDX"));
     writeDevice(pddx);
 }

@@ -569,90 +569,6 @@ void KuabFwdReader::checkColumnBlock(std::size_t fields) const {
 
 namespace {
 
-// What the profile service returns: at most 254 characters.
-constexpr std::size_t kProfileValueMax = 254;
-
-class FvoIni {
-public:
-    FvoIni(std::string_view bytes, const std::string& path)
-        : ini_(plat::IniFile::parse(bytes)), bytes_(bytes), path_(path) {}
-
-    // Whether any key read so far was in the file.
-    bool anyKeyFound() const { return found_; }
-
-    std::string text(std::string_view section, std::string_view key) const {
-        if (!found_ && ini_.hasKey(section, key)) found_ = true;
-        std::string v = ini_.get(section, key);
-        if (v.size() > kProfileValueMax) v.resize(kProfileValueMax);
-        return v;
-    }
-    // A number as the single-precision text the FWD keeps; empty for a missing or empty key.
-    std::string number(std::string_view section, std::string_view key) const {
-        const std::string v = text(section, key);
-        // A key given empty is a line cut short: its value is none the calibration can take.
-        if (v.empty() && !ini_.hasKey(section, key)) return v;
-        const std::optional<double> d = gr::Number(v);
-        if (!d) throw ConversionError(path_, lineOf(section, key) + gr::Fault(named(section, key), v, gr::kNotANumber));
-        try {
-            return plat::CStrSingle(*d);
-        } catch (const plat::OverflowError&) {
-            throw ConversionError(path_, lineOf(section, key) + named(section, key) + " " + rd::Quoted(v) +
-                                             " is beyond the range of the number the FWD keeps");
-        }
-    }
-    static std::string named(std::string_view section, std::string_view key) {
-        return "[" + std::string(section) + "] " + std::string(key);
-    }
-
-    // "line N: " of the first line that gives `key` in `section` (both without regard to
-    // case), for a message; empty when no line does.
-    std::string lineOf(std::string_view section, std::string_view key) const {
-        const std::size_t n = lineNumber(section, key);
-        return n == 0 ? std::string() : "line " + std::to_string(n) + ": ";
-    }
-    // The number of that line, as the INI service reads the lines, or 0.
-    std::size_t lineNumber(std::string_view section, std::string_view key) const {
-        bool inSection = false;
-        std::size_t number = 0, found = 0;
-        plat::ini::ForEachRawLine(bytes_, [&](std::size_t, std::string_view raw) {
-            ++number;
-            const plat::ini::Line line = plat::ini::ReadLine(raw);
-            if (line.kind == plat::ini::LineKind::Section) inSection = plat::equalsNoCase(line.name, section);
-            else if (inSection && line.kind == plat::ini::LineKind::Key && plat::equalsNoCase(line.name, key)) found = number;
-            return found == 0;
-        });
-        return found;
-    }
-    bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
-    bool hasKey(std::string_view section, std::string_view key) const { return ini_.hasKey(section, key); }
-    // "line N: " of the section's first heading (without regard to case), or empty.
-    std::string lineOfSection(std::string_view section) const {
-        std::size_t number = 0, found = 0;
-        plat::ini::ForEachRawLine(bytes_, [&](std::size_t, std::string_view raw) {
-            ++number;
-            const plat::ini::Line line = plat::ini::ReadLine(raw);
-            if (line.kind == plat::ini::LineKind::Section && plat::equalsNoCase(line.name, section)) found = number;
-            return found == 0;
-        });
-        return found == 0 ? std::string() : "line " + std::to_string(found) + ": ";
-    }
-
-private:
-    plat::IniFile ini_;
-    std::string_view bytes_;
-    std::string path_;
-    mutable bool found_ = false;
-};
-
-}  // namespace
-
-void KuabIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
-    const std::string bytes = plat::readFileBytes(path);
-    ReadText(bytes, path, plat::FileLastChange(path), pddx, state);
-}
-
-namespace {
-
 // A section named "sensor" or "loadplate" and one or two characters more is a sensor's or a
 // load plate's section, which the reader finds by its number ("sensors" is the count's own).
 // One whose number is no number is a section the reader would never find, and that sensor's
@@ -673,6 +589,45 @@ void checkNumberedSection(std::string_view line) {
     }
 }
 
+// A key of a section the reader writes into one element: `element` of the PDDX section
+// `section`, as a number (the single-precision text the FWD keeps) or as text. `computed`: the
+// calibration computes from it, and it must be given. `what` names the value in a refusal.
+struct FvoKey {
+    std::string_view key;
+    std::string_view section;
+    std::string_view element;
+    bool number;
+    bool computed;
+    std::string_view what;
+};
+
+// The format's keys of single values and of each sensor, in the order they are read.
+constexpr FvoKey kLoadPlateKeys[] = {
+    {"calfac", kDevCal, "LoadCellCalibrationFactor", true, false, "the load cell's calibration factor"},
+    {"caladd", kDevCal, "LoadCellCalibrationIntercept", true, false, "the load cell's calibration intercept"},
+    {"sharpcalfac", kDevCal, "LoadCellCalibrationCenterGain", true, true, "the load cell's gain"},
+};
+constexpr FvoKey kSensorKeys[] = {
+    {"seismoid", kDevInfo, "SensorSerialNumbers", false, false, "the serial number"},
+    {"calfac", kDevCal, "SensorStaticCalibrationFactor", true, false, "the static calibration factor"},
+    {"dyncalfac", kDevCal, "SensorDynamicCalibrationFactor", true, false, "the dynamic calibration factor"},
+    {"sharpcalfac", kDevCal, "SensorCalibrationCenterGain", true, true, "the gain"},
+};
+constexpr FvoKey kDistMeterKeys[] = {
+    {"calfac", kDevCal, "DMIDeviceCalibrationFactor", true, false, "the distance meter's calibration factor"},
+};
+// The model's and the sensor count's keys, each read by a rule of its own.
+constexpr std::string_view kModelSection = "rack", kModelKey = "fwdtype";
+constexpr std::string_view kCountSection = "sensors", kCountKey = "numberofsensors";
+constexpr const char* kCountNamed = "[sensors] numberofsensors";
+
+template <std::size_t N>
+constexpr std::array<std::string_view, N> namesOf(const FvoKey (&keys)[N]) {
+    std::array<std::string_view, N> names{};
+    for (std::size_t i = 0; i < N; ++i) names[i] = keys[i].key;
+    return names;
+}
+
 // The keys the format reads, by section (a sensor's section is "sensor" and its number): a
 // key of another name in one of these sections is none the reader takes.
 bool isSensorSection(std::string_view name) {
@@ -681,18 +636,23 @@ bool isSensorSection(std::string_view name) {
            gr::Digits(name.substr(family.size()), 99).has_value();
 }
 std::span<const std::string_view> keysOf(std::string_view section) {
-    static constexpr std::string_view rack[] = {"fwdtype"};
-    static constexpr std::string_view loadplate[] = {"calfac", "caladd", "sharpcalfac"};
-    static constexpr std::string_view sensors[] = {"numberofsensors"};
-    static constexpr std::string_view sensor[] = {"seismoid", "calfac", "dyncalfac", "sharpcalfac"};
-    static constexpr std::string_view distmeter[] = {"calfac"};
+    static constexpr std::string_view rack[] = {kModelKey};
+    static constexpr auto loadplate = namesOf(kLoadPlateKeys);
+    static constexpr std::string_view sensors[] = {kCountKey};
+    static constexpr auto sensor = namesOf(kSensorKeys);
+    static constexpr auto distmeter = namesOf(kDistMeterKeys);
     auto list = [](const auto& keys) { return std::span<const std::string_view>(keys); };
-    if (plat::equalsNoCase(section, "rack")) return list(rack);
+    if (plat::equalsNoCase(section, kModelSection)) return list(rack);
     if (plat::equalsNoCase(section, "loadplate1")) return list(loadplate);
-    if (plat::equalsNoCase(section, "sensors")) return list(sensors);
+    if (plat::equalsNoCase(section, kCountSection)) return list(sensors);
     if (plat::equalsNoCase(section, "distmeter")) return list(distmeter);
     if (isSensorSection(section)) return list(sensor);
     return {};
+}
+// Whether the reader takes `key` of `section` (both without regard to case).
+bool readsKey(std::string_view section, std::string_view key) {
+    const auto keys = keysOf(section);
+    return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, key); });
 }
 
 // Whether the format names a section: a section of another name (a heading garbled,
@@ -767,8 +727,7 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
                                                          "] is none a KUAB FVO.INI names"));
             passed.push_back({number, std::string(section), text, std::string(), text.substr(0, text.find_first_of(" \t="))});
         } else if (read && line.kind == plat::ini::LineKind::Key) {
-            const auto keys = keysOf(section);
-            if (std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, line.name); })) {
+            if (readsKey(section, line.name)) {
                 namedKey = true;
             } else {
                 warnings.push_back(rd::PassedOverWarning(path, number,
@@ -809,141 +768,243 @@ std::string passedOverFor(const std::vector<PassedOverLine>& passed, std::string
     return lines.note();
 }
 
+// What the profile service returns: at most 254 characters.
+constexpr std::size_t kProfileValueMax = 254;
+
+// FVO.INI as the reader takes it, parsed once. A key the reader takes given twice (in its
+// section, or in the section given twice) with two values is refused: which one the FWD
+// holds is not said. The lines passed over are said, and kept: a value the file lacks where
+// one was passed over is most likely that line garbled.
+class FvoIni {
+public:
+    FvoIni(std::string_view bytes, const std::string& path, ConverterRunState& state)
+        : ini_(plat::IniFile::view(bytes)), bytes_(bytes), path_(path) {
+        // The one check of every INI file read, from what the parse noted.
+        if (const auto twice = plat::FindKeyGivenTwice(ini_, readsKey)) rd::RefuseKeyGivenTwice(path_, *twice);
+        passed_ = warnLinesPassedOver(bytes_, path_, state);
+    }
+
+    const std::string& path() const { return path_; }
+    // Whether any key read so far was in the file.
+    bool anyKeyFound() const { return found_; }
+
+    std::string text(std::string_view section, std::string_view key) const {
+        if (!found_ && ini_.hasKey(section, key)) found_ = true;
+        std::string v = ini_.get(section, key);
+        if (v.size() > kProfileValueMax) v.resize(kProfileValueMax);
+        return v;
+    }
+    // A number as the single-precision text the FWD keeps; empty for a missing or empty key.
+    std::string number(std::string_view section, std::string_view key) const {
+        const std::string v = text(section, key);
+        // A key given empty is a line cut short: its value is none the calibration can take.
+        if (v.empty() && !ini_.hasKey(section, key)) return v;
+        const std::optional<double> d = gr::Number(v);
+        if (!d) throw ConversionError(path_, lineOf(section, key) + gr::Fault(named(section, key), v, gr::kNotANumber));
+        try {
+            return plat::CStrSingle(*d);
+        } catch (const plat::OverflowError&) {
+            throw ConversionError(path_, lineOf(section, key) + named(section, key) + " " + rd::Quoted(v) +
+                                             " is beyond the range of the number the FWD keeps");
+        }
+    }
+    static std::string named(std::string_view section, std::string_view key) {
+        return "[" + std::string(section) + "] " + std::string(key);
+    }
+
+    // "line N: " of the first line that gives `key` in `section` (both without regard to
+    // case), for a message; empty when no line does.
+    std::string lineOf(std::string_view section, std::string_view key) const {
+        const std::size_t n = lineNumber(section, key);
+        return n == 0 ? std::string() : "line " + std::to_string(n) + ": ";
+    }
+    // The number of that line, as the INI service reads the lines, or 0.
+    std::size_t lineNumber(std::string_view section, std::string_view key) const {
+        bool inSection = false;
+        std::size_t number = 0, found = 0;
+        plat::ini::ForEachRawLine(bytes_, [&](std::size_t, std::string_view raw) {
+            ++number;
+            const plat::ini::Line line = plat::ini::ReadLine(raw);
+            if (line.kind == plat::ini::LineKind::Section) inSection = plat::equalsNoCase(line.name, section);
+            else if (inSection && line.kind == plat::ini::LineKind::Key && plat::equalsNoCase(line.name, key)) found = number;
+            return found == 0;
+        });
+        return found;
+    }
+    bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
+    bool hasKey(std::string_view section, std::string_view key) const { return ini_.hasKey(section, key); }
+    // "line N: " of the section's first heading (without regard to case), or empty.
+    std::string lineOfSection(std::string_view section) const {
+        std::size_t number = 0, found = 0;
+        plat::ini::ForEachRawLine(bytes_, [&](std::size_t, std::string_view raw) {
+            ++number;
+            const plat::ini::Line line = plat::ini::ReadLine(raw);
+            if (line.kind == plat::ini::LineKind::Section && plat::equalsNoCase(line.name, section)) found = number;
+            return found == 0;
+        });
+        return found == 0 ? std::string() : "line " + std::to_string(found) + ": ";
+    }
+
+    // The passed-over lines that may have held `key` of `section`; empty when the file gives
+    // the key, or no line was passed over where it would stand.
+    std::string passedOverForKey(std::string_view section, std::string_view key) const {
+        return hasKey(section, key) ? std::string() : passedOverFor(passed_, section, hasSection(section), key);
+    }
+    // Those that may have held the section the file lacks.
+    std::string passedOverForSection(std::string_view section) const { return passedOverFor(passed_, section, false); }
+    // A value the file lacks where a line was passed over: the value is not written as
+    // missing, the file is refused naming the line.
+    void refuseIfPassedOver(std::string_view section, std::string_view key, std::string_view what) const {
+        const std::string lines = passedOverForKey(section, key);
+        if (lines.empty()) return;
+        throw ConversionError(path_, (hasSection(section) ? lineOfSection(section) : std::string()) + "[" +
+                                         std::string(section) + "] " + std::string(key) + " is not given" + lines +
+                                         ": " + std::string(what) + " would be written as missing");
+    }
+
+private:
+    plat::IniFile ini_;
+    std::string_view bytes_;
+    std::string path_;
+    std::vector<PassedOverLine> passed_;
+    mutable bool found_ = false;
+};
+
+// The model is only carried along: a type that names no model (a code 1, 2 or 3, or the
+// words "New York") is written as missing (a model lost with a line passed over is said by
+// that line's warning).
+const char* modelNamed(const std::string& type) {
+    if (const std::optional<double> code = gr::Number(type))
+        return *code == 1 ? "model 50 type endswitches" : *code == 2 ? "model 150 type endswitches" : *code == 3 ? "model NAVY" : nullptr;
+    return type == "New York" ? "New York -01 (heightsensor)" : nullptr;
+}
+void readModel(const FvoIni& ini, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    const std::string type = ini.text(kModelSection, kModelKey);
+    if (const char* model = modelNamed(type)) Set(pddx, kDevInfo, "DeviceModelNumber", model);
+    else if (!type.empty() || ini.hasKey(kModelSection, kModelKey))
+        rd::CarriedOrMissing({&state, &ini.path(), ini.lineNumber(kModelSection, kModelKey)}, false, {}, "[rack] fwdtype", type,
+                             "is not a model code (1, 2, 3 or \"New York\")");
+}
+
+// A section of single values (the load plate's, the distance meter's): a value the file
+// lacks where a line was passed over is refused naming that line; the gain is not, since a
+// file without it is refused once it is known to be an FVO.INI at all. Returns the gain
+// (empty when not given or the section has none).
+std::string readSingleValues(const FvoIni& ini, std::string_view section, std::span<const FvoKey> keys,
+                             calibdata::PDDXFile& pddx) {
+    for (const FvoKey& k : keys)
+        if (!k.computed) ini.refuseIfPassedOver(section, k.key, k.what);
+    std::string gain;
+    for (const FvoKey& k : keys) {
+        std::string v = k.number ? ini.number(section, k.key) : ini.text(section, k.key);
+        if (k.computed) gain = v;
+        Set(pddx, k.section, k.element, std::move(v));
+    }
+    return gain;
+}
+
+// The sensor count the calibration computes from: a whole number (2.6 is no count) from 0
+// to 25, or the file is refused naming the key. A file without one is refused at the end,
+// once it is known to be an FVO.INI at all (requireComputedValues).
+struct SensorCount {
+    int n = 0;
+    std::string text;  // as given; empty when not given
+};
+SensorCount readSensorCount(const FvoIni& ini, calibdata::PDDXFile& pddx) {
+    SensorCount count{0, ini.text(kCountSection, kCountKey)};
+    if (count.text.empty() && !ini.hasKey(kCountSection, kCountKey)) {
+        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", "");
+        return count;
+    }
+    const std::optional<long long> whole = gr::Whole(count.text, LLONG_MIN, LLONG_MAX);
+    if (!whole)
+        throw ConversionError(ini.path(), ini.lineOf(kCountSection, kCountKey) +
+                                              gr::Fault(kCountNamed, count.text, gr::kNotAWholeNumber));
+    if (*whole < 0 || *whole > static_cast<long long>(kKuabMaxSensors))
+        throw ConversionError(ini.path(), ini.lineOf(kCountSection, kCountKey) + kCountNamed + " " +
+                                              rd::Quoted(count.text) + " is outside 0 to " + std::to_string(kKuabMaxSensors));
+    count.n = static_cast<int>(*whole);
+    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", std::to_string(count.n));
+    return count;
+}
+
+// A sensor the count names whose section the file lacks would have its serial and every
+// factor written as missing.
+void requireCountedSections(const FvoIni& ini, const SensorCount& count) {
+    for (int s = 0; s < count.n; ++s) {
+        const std::string section = "sensor" + std::to_string(s);
+        if (!ini.hasSection(section))
+            throw ConversionError(ini.path(), ini.lineOf(kCountSection, kCountKey) + kCountNamed + " " +
+                                                  rd::Quoted(count.text) + " counts sensor " + std::to_string(s) +
+                                                  ", but the file has no section [" + section + "]" +
+                                                  ini.passedOverForSection(section) +
+                                                  ": its serial number and factors would be written as missing");
+    }
+}
+
+// Every counted sensor's keys, its values appended to each element in the sensors' order.
+// Sensor 0 is read even when the count is 0; its values replace what the elements held. A
+// counted sensor's value the file lacks where a line was passed over is refused naming that
+// line (the gain first: a line passed over where the gain is missing is most likely it), and
+// its gain, which the calibration computes from, must be given.
+void readSensors(const FvoIni& ini, int n, calibdata::PDDXFile& pddx) {
+    for (int s = 0; s == 0 || s < n; ++s) {
+        const std::string section = "sensor" + std::to_string(s);
+        for (const bool computed : {true, false})
+            for (const FvoKey& k : kSensorKeys)
+                if (s < n && k.computed == computed)
+                    ini.refuseIfPassedOver(section, k.key, std::string(k.what) + " of sensor " + std::to_string(s));
+        for (const FvoKey& k : kSensorKeys) {
+            std::string v = k.number ? ini.number(section, k.key) : ini.text(section, k.key);
+            if (v.empty() && k.computed && s < n)
+                throw ConversionError(ini.path(), ini.lineOfSection(section) + "[" + section + "] " + std::string(k.key) +
+                                                      " is not given: the gain of sensor " + std::to_string(s) +
+                                                      ", which the calibration computes from, would be written as missing");
+            calibdata::PDDXElement& el = rd::Element(pddx, k.section, k.element);
+            if (s == 0) el.setValue(std::move(v));
+            else rd::AppendItem(el, v);
+        }
+    }
+}
+
+// What a file known to be an FVO.INI must give besides each counted sensor's gain: the
+// sensor count and the load cell's gain, which the calibration computes from.
+void requireComputedValues(const FvoIni& ini, const SensorCount& count, const std::string& loadCellGain) {
+    if (count.text.empty())
+        throw ConversionError(ini.path(), ini.lineOfSection(kCountSection) + kCountNamed + " is not given" +
+                                              ini.passedOverForKey(kCountSection, kCountKey) +
+                                              ": the count of sensors the calibration computes from would be "
+                                              "written as missing");
+    if (loadCellGain.empty())
+        throw ConversionError(ini.path(), ini.lineOfSection("loadplate1") + "[loadplate1] sharpcalfac is not given" +
+                                              ini.passedOverForKey("loadplate1", "sharpcalfac") +
+                                              ": the load cell's gain, which the calibration computes from, would be "
+                                              "written as missing");
+}
+
 }  // namespace
+
+void KuabIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    const std::string bytes = plat::readFileBytes(path);
+    ReadText(bytes, path, plat::FileLastChange(path), pddx, state);
+}
 
 void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
                              calibdata::PDDXFile& pddx, ConverterRunState& state) {
     bytes = rd::WithoutEndOfFileMarks(bytes);
     // No NUL byte in any line, and every numbered section's number a number.
     rd::ForEachLine(bytes, path, [](std::string_view line, std::size_t) { checkNumberedSection(line); });
-    // The INI reading skips a byte-order mark at the start.
-    const FvoIni ini(bytes, path);
     RecordSeen = false;
-    // A key the reader takes given twice (in its section, or in the section given twice) with
-    // two values: which one the FWD holds is not said. The one check of every INI file read.
-    if (const auto twice = plat::FindKeyGivenTwice(bytes, [](std::string_view section, std::string_view key) {
-            const auto keys = keysOf(section);
-            return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, key); });
-        }))
-        rd::RefuseKeyGivenTwice(path, *twice);
-    const std::vector<PassedOverLine> passed = warnLinesPassedOver(bytes, path, state);
-    // The passed-over lines that may have held a key the file lacks; empty when it gives the
-    // key, or no line was passed over where it would stand.
-    auto passedOverForKey = [&](std::string_view section, std::string_view key) {
-        return ini.hasKey(section, key) ? std::string() : passedOverFor(passed, section, ini.hasSection(section), key);
-    };
-    // A value the file lacks where a line was passed over is most likely that line garbled:
-    // the value is not written as missing, the file is refused naming the line.
-    auto refuseIfPassedOver = [&](std::string_view section, std::string_view key, const std::string& what) {
-        const std::string lines = passedOverForKey(section, key);
-        if (lines.empty()) return;
-        throw ConversionError(path, (ini.hasSection(section) ? ini.lineOfSection(section) : std::string()) + "[" +
-                                        std::string(section) + "] " + std::string(key) + " is not given" + lines +
-                                        ": " + what + " would be written as missing");
-    };
+    const FvoIni ini(bytes, path, state);
     Set(pddx, kDevInfo, "DeviceDesignationName", "KUAB FWD");
-
-    // The model is only carried along: a type that names no model is written as missing (a
-    // model lost with a line passed over is said by that line's warning).
-    const std::string type = ini.text("rack", "fwdtype");
-    const std::optional<double> code = gr::Number(type);
-    const char* model = nullptr;
-    if (code) {
-        model = *code == 1 ? "model 50 type endswitches" : *code == 2 ? "model 150 type endswitches" : *code == 3 ? "model NAVY" : nullptr;
-    } else if (type == "New York") {
-        model = "New York -01 (heightsensor)";
-    }
-    if (model) Set(pddx, kDevInfo, "DeviceModelNumber", model);
-    else if (!type.empty() || ini.hasKey("rack", "fwdtype"))
-        rd::CarriedOrMissing({&state, &path, ini.lineNumber("rack", "fwdtype")}, false, {}, "[rack] fwdtype", type,
-                             "is not a model code (1, 2, 3 or \"New York\")");
-
-    refuseIfPassedOver("loadplate1", "calfac", "the load cell's calibration factor");
-    refuseIfPassedOver("loadplate1", "caladd", "the load cell's calibration intercept");
-    Set(pddx, kDevCal, "LoadCellCalibrationFactor", ini.number("loadplate1", "calfac"));
-    Set(pddx, kDevCal, "LoadCellCalibrationIntercept", ini.number("loadplate1", "caladd"));
-    const std::string loadCellGain = ini.number("loadplate1", "sharpcalfac");
-    Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", loadCellGain);
-
-    // The sensor count the calibration computes from: a whole number (2.6 is no count), or
-    // the file is refused naming the key. A file without one is refused below, once it is
-    // known to be an FVO.INI at all.
-    const std::string countText = ini.text("sensors", "numberofsensors");
-    const std::string countKey = "[sensors] numberofsensors";
-    int n = 0;
-    if (!countText.empty() || ini.hasKey("sensors", "numberofsensors")) {
-        const std::optional<long long> count = gr::Whole(countText, LLONG_MIN, LLONG_MAX);
-        if (!count) throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") +
-                                                    gr::Fault(countKey, countText, gr::kNotAWholeNumber));
-        if (*count < 0 || *count > static_cast<long long>(kKuabMaxSensors))
-            throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") + countKey + " " +
-                                            rd::Quoted(countText) + " is outside 0 to " + std::to_string(kKuabMaxSensors));
-        n = static_cast<int>(*count);
-        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", std::to_string(n));
-    } else {
-        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", "");
-    }
-
-    // A sensor the count names whose section the file lacks would have its serial and every
-    // factor written as missing.
-    for (int s = 0; s < n; ++s) {
-        const std::string section = "sensor" + std::to_string(s);
-        if (!ini.hasSection(section))
-            throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") + countKey + " " +
-                                            rd::Quoted(countText) + " counts sensor " + std::to_string(s) +
-                                            ", but the file has no section [" + section + "]" +
-                                            passedOverFor(passed, section, false) +
-                                            ": its serial number and factors would be written as missing");
-    }
-
-    struct Key {
-        std::string_view key;
-        std::string_view section;
-        std::string_view element;
-        bool number;
-        bool computed;  // the calibration computes from it: given for every counted sensor
-        std::string_view what;
-    };
-    static constexpr Key keys[] = {
-        {"seismoid", kDevInfo, "SensorSerialNumbers", false, false, "the serial number"},
-        {"calfac", kDevCal, "SensorStaticCalibrationFactor", true, false, "the static calibration factor"},
-        {"dyncalfac", kDevCal, "SensorDynamicCalibrationFactor", true, false, "the dynamic calibration factor"},
-        {"sharpcalfac", kDevCal, "SensorCalibrationCenterGain", true, true, "the gain"},
-    };
-    // Sensor 0 is read even when the count is 0; its values replace what the elements held.
-    for (int s = 0; s == 0 || s < n; ++s) {
-        const std::string section = "sensor" + std::to_string(s);
-        // The gain first: a line passed over where the gain is missing is most likely it.
-        for (const bool computed : {true, false})
-            for (const Key& k : keys)
-                if (s < n && k.computed == computed)
-                    refuseIfPassedOver(section, k.key, std::string(k.what) + " of sensor " + std::to_string(s));
-        for (const Key& k : keys) {
-            std::string v = k.number ? ini.number(section, k.key) : ini.text(section, k.key);
-            if (v.empty() && k.computed && s < n)
-                throw ConversionError(path, ini.lineOfSection(section) + "[" + section + "] " + std::string(k.key) +
-                                                " is not given: the gain of sensor " + std::to_string(s) +
-                                                ", which the calibration computes from, would be written as missing");
-            calibdata::PDDXElement& el = rd::Element(pddx, k.section, k.element);
-            if (s == 0) el.setValue(std::move(v));
-            else rd::AppendItem(el, v);
-        }
-    }
-
-    refuseIfPassedOver("distmeter", "calfac", "the distance meter's calibration factor");
-    Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", ini.number("distmeter", "calfac"));
+    readModel(ini, pddx, state);
+    const std::string loadCellGain = readSingleValues(ini, "loadplate1", kLoadPlateKeys, pddx);
+    const SensorCount count = readSensorCount(ini, pddx);
+    requireCountedSections(ini, count);
+    readSensors(ini, count.n, pddx);
+    readSingleValues(ini, "distmeter", kDistMeterKeys, pddx);
     RecordSeen = ini.anyKeyFound();
-    if (RecordSeen && countText.empty())
-        throw ConversionError(path, ini.lineOfSection("sensors") + countKey + " is not given" +
-                                        passedOverForKey("sensors", "numberofsensors") +
-                                        ": the count of sensors the calibration computes from would be "
-                                        "written as missing");
-    // The load cell's gain the calibration computes from, as each sensor's.
-    if (RecordSeen && loadCellGain.empty())
-        throw ConversionError(path, ini.lineOfSection("loadplate1") + "[loadplate1] sharpcalfac is not given" +
-                                        passedOverForKey("loadplate1", "sharpcalfac") +
-                                        ": the load cell's gain, which the calibration computes from, would be "
-                                        "written as missing");
+    if (RecordSeen) requireComputedValues(ini, count, loadCellGain);
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".INI", ".DDX"));
     Set(pddx, kOpsInfo, "EndDate", rd::DateText(lastChange));
     Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");

@@ -294,6 +294,32 @@ TEST(CarlBroIni, AGeophonesGarbledIdLineLeavesTheSerialNumbersMissing) {
     }
 }
 
+// Each of the three temperature sensors' labels opens a sensor of no gain the calibration
+// computes from: it closes the sensor before it (a geophone without its "Slope" line is then
+// refused naming the geophone's line), its serial number and calibration date are not read,
+// and its slope, not read either, must be a number all the same.
+TEST(CarlBroIni, EveryTemperatureLabelClosesTheSensorBeforeItAndIsNotRead) {
+    const std::string file = tabs("Customer|C-1\nGeophone nr.|1\nID|A1\nSlope|1,5\n{}\nForce\nID|LC\nSlope|1,25\n");
+    const auto with = [&](const std::string& lines) {
+        std::string text = file;
+        return text.replace(text.find("{}"), 2, tabs(lines));
+    };
+    const std::string path = "d/c.TXT";
+    const Outcome plain = ReadOutcome(kCarlbroIni, with("Note|x"), path);
+    ASSERT_TRUE(plain.written) << plain.error;
+    for (const std::string label : {"Air temp.", "Surface temp.", "Manual temp."}) {
+        SCOPED_TRACE(label);
+        const Outcome read = ReadOutcome(kCarlbroIni, with(label + "|\nID|T1\nSlope|0,5\n[dd/mm/yy]|01/02/03"), path);
+        ASSERT_TRUE(read.written) << read.error;
+        EXPECT_EQ(read.output, plain.output);
+        const Outcome closing = ReadOutcome(kCarlbroIni, tabs("Geophone nr.|1\nID|A1\n" + label + "|\nSlope|1,5\nForce\nSlope|1\n"), path);
+        EXPECT_EQ(closing.error, path + ": line 1: geophone 1 (its \"Geophone nr.\" line) has no \"Slope\" line: its gain, "
+                                        "which the calibration computes from, is not given");
+        const Outcome slope = ReadOutcome(kCarlbroIni, with(label + "|\nSlope|x"), path);
+        EXPECT_EQ(slope.error, path + ": line 6: the slope \"x\" is not one number");
+    }
+}
+
 TEST(CarlBroFwd, DropRowsBeforeTheFirstChainageAfterAGoodFile) {
     const std::string good = tabs(kHeader + kLocation + "Drop|D1|D2|x|Load|Air\n1|1|2|x|9|7\n");
     ExpectFreshPerFile<CarlBroFwdReader>(good, tabs("$3\n1|1|2|x|9|7\n"), 2);

@@ -748,6 +748,48 @@ TEST(KuabIniKeys, AKeyGivenTwiceWithTwoValuesIsRefusedNamingBothLines) {
     }
 }
 
+// Every key the reader takes, in every section, given again right after its line with another
+// value is refused naming both lines; a key the reader does not take given twice with two
+// values (in a section it reads, in one the format names but it does not read, in one of no
+// name) is none of its concern, and the file converts as the plain one.
+TEST(KuabIniKeys, EveryKeyTheReaderTakesAndNoOtherIsJudgedGivenTwice) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::vector<std::string> lines = SplitLines(sample);
+    const Outcome plain = convert(kKuabIni, sample);
+    ASSERT_TRUE(plain.written) << plain.error;
+    std::string section;
+    std::size_t keys = 0;
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        const std::string& line = lines[n - 1];
+        if (startsWith(line, "[")) section = line.substr(1, line.find(']') - 1);
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos || line[0] == ';') continue;
+        ++keys;
+        const std::string key = line.substr(0, line.find_first_of(" ="));
+        const std::string value = line.substr(line.find_first_not_of(' ', eq + 1));
+        std::vector<std::string> edited = lines;
+        edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(n), key + "=" + value + "9");
+        const Outcome r = convert(kKuabIni, JoinLines(edited));
+        EXPECT_FALSE(r.written) << line;
+        EXPECT_EQ(r.error, at(kIniPath, n + 1) + "[" + section + "] " + key + ": the key is given twice, with the values \"" +
+                               value + "\" and \"" + value + "9\" (lines " + std::to_string(n) + " and " +
+                               std::to_string(n + 1) + ")")
+            << line;
+    }
+    EXPECT_EQ(keys, 19u);
+    for (const std::vector<std::string>& added :
+         {std::vector<std::string>{"[sensor0]", "remark=one", "remark=two"},
+          std::vector<std::string>{"[loadplate2]", "calfac=1.5", "calfac=2.5"},
+          std::vector<std::string>{"[history]", "calfac=1.5", "calfac=2.5"}}) {
+        std::vector<std::string> edited = lines;
+        edited.insert(edited.end(), added.begin(), added.end());
+        const Outcome r = convert(kKuabIni, JoinLines(edited));
+        ASSERT_TRUE(r.written) << added[0] << ": " << r.error;
+        EXPECT_EQ(r.output, plain.output) << added[0];
+    }
+}
+
 // A key of a number given empty (its line cut after the "="), and a key line cut before its
 // "=": the value is refused naming the line, never written as missing; the model, only
 // carried along, is written as missing with a warning naming its line.
