@@ -8,6 +8,8 @@
 #include "calibdata/Lifecycle.h"
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "platform/LineEnd.h"
 #include "programs/skellmar/SkellmarApp.h"
 #include "shell/qt/ExceptionBarrier.h"
@@ -37,6 +39,7 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -464,6 +467,117 @@ TEST_F(ProgramTest, AnOpenedInterimCalibrationShowsItsStatusOnTheMainMenuAtOnce)
     auto* owner = control<QLabel>("frmMainMenu", "lblFWDOwner");
     EXPECT_TRUE(owner->isVisible());
     EXPECT_EQ(owner->text(), "FWD Owner: Model Roads Agency");
+}
+
+// The message boxes of the fake seams, but the answer to the question that opens an interim
+// calibration first puts another file in its place: the continue has read the file by then,
+// and everything it takes must come from that text.
+class SwapOnOpen : public plat::MessageBoxService {
+public:
+    SwapOnOpen(std::shared_ptr<plat::MessageBoxService> boxes, fs::path file, std::string swapped)
+        : boxes_(std::move(boxes)), file_(std::move(file)), swapped_(std::move(swapped)) {}
+    int show(const plat::MessageBoxRequest& request) override {
+        if (request.title == "Continue an Interim Calibration") plat::writeFileAtomic(file_, swapped_);
+        return boxes_->show(request);
+    }
+
+private:
+    std::shared_ptr<plat::MessageBoxService> boxes_;
+    fs::path file_;
+    std::string swapped_;
+};
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A continue takes every value from the one text it read and checked: with the file swapped
+// for another save (another owner, FWD and folders) once the operator has been asked, every
+// page (the FWD page's owner, FWD and calibration folders, the main menu, the header) and
+// the calibration's own folders name the first save's; nothing anywhere names the other; in
+// review mode and with the board, whose preparation reads the center configuration.
+TEST(ProgramContinue, TakesEveryValueFromTheTextItChecked) {
+    for (const bool board : {false, true}) {
+        SCOPED_TRACE(board ? "with the board" : "in review mode");
+        skmtest::TempDir data;
+        skmtest::TempDir bin;
+        plat::ScopedFakeSeams seams;
+        std::ofstream(bin.path() / "Velkorn") << "converter";
+        calibdata::lifecycle::SetExecutableFolder(bin.path());
+        std::ofstream(data.path() / "OrvaneCenterConfig.ini") << kTestCenter;
+        if (board)
+            ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
+        else
+            ::unsetenv("SKELLMAR_DAQ_DEVICE");
+        const fs::path firstUnit = data.path() / "Calibrations" / "FirstOwner" / "FW-1";
+        const fs::path swappedUnit = data.path() / "Calibrations" / "SwappedOwner" / "SW-1";
+        fs::create_directories(firstUnit);
+        fs::create_directories(swappedUnit);
+        const fs::path file = data.path() / "InterimCal20050301.DDX";
+        {
+            auto app = std::make_unique<skellmar::SkellmarApp>(data.path());
+            calibdata::CalibState& s = app->state();
+            s.InterimFileName = "InterimCal20050301.DDX";
+            s.InterimBaseName = "InterimCal20050301";
+            fs::create_directories(data.path() / s.InterimBaseName);
+            s.DeviceOwner = "FirstOwner";
+            s.DeviceDesignationName = "FW-1";
+            s.DeviceOwnerFolder = firstUnit.parent_path();
+            s.DeviceOwnerSNFolder = firstUnit;
+            s.LoadCellRefTrials = 2;
+            s.SetupDone = true;
+            calibdata::PDDXFile& warm = app->pages().setup->pdxFWDWarmUp();
+            warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("7");
+            warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+            warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1, 1, 1, 1, 1, 1, 1");
+            SaveInterimCal(s, app->pages());
+        }
+        const std::string first = plat::readFileBytes(file);
+        ASSERT_NE(first.find("FirstOwner"), std::string::npos);
+        const std::string swapped = replaceAll(replaceAll(first, "FirstOwner", "SwappedOwner"), "FW-1", "SW-1");
+
+        auto app = std::make_unique<skellmar::SkellmarApp>(data.path());
+        QApplication::processEvents();
+        auto* list = skmtest::ProgramControl<QTableWidget>(*app, "frmAbout", "grdInterim");
+        ASSERT_NE(list, nullptr);
+        emit list->cellClicked(0, 0);
+        plat::seams().messageBox = std::make_shared<SwapOnOpen>(plat::seams().messageBox, file, swapped);
+        seams.box.answers = {plat::vbYes};
+        QTest::mouseClick(skmtest::ProgramControl<QPushButton>(*app, "frmAbout", "cmdOpenInterimCal"), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(plat::readFileBytes(file).find("FirstOwner"), std::string::npos) << "the file was not swapped";
+        std::string told;
+        for (const plat::MessageBoxRequest& box : seams.box.asked) told += box.title + ": " + box.text + "\n";
+        ASSERT_NE(app->state().ErrMsgNumber, 304) << told;
+        ASSERT_EQ(app->master().host()->frontPageName(), "frmMainMenu");
+
+        const calibdata::CalibState& s = app->state();
+        EXPECT_EQ(s.DeviceOwner, "FirstOwner");
+        EXPECT_EQ(s.DeviceDesignationName, "FW-1");
+        EXPECT_EQ(s.DeviceOwnerFolder, std::optional<fs::path>(firstUnit.parent_path()));
+        EXPECT_EQ(s.DeviceOwnerSNFolder, std::optional<fs::path>(firstUnit));
+        auto text = [&](const char* pageName, const char* name) {
+            const QWidget* w = skmtest::ProgramControl<QWidget>(*app, pageName, name);
+            return w ? w->property("text").toString().toStdString() : std::string();
+        };
+        EXPECT_EQ(text("frmSetup", "txtFWDOwner"), "FirstOwner");
+        EXPECT_EQ(text("frmSetup", "txtFWDUnitFolder"), "FW-1");
+        EXPECT_EQ(text("frmSetup", "txtCalibrationFolder"), firstUnit.string());
+        EXPECT_EQ(text("frmMainMenu", "lblFWDOwner"), "FWD Owner: FirstOwner");
+        // Nothing on any page, shown or kept for later, names the other save.
+        for (const QWidget* w : app->master().findChildren<QWidget*>()) {
+            for (const QString& shown : {w->property("text").toString(), w->toolTip(),
+                                         w->property("plainText").toString()}) {
+                EXPECT_FALSE(shown.contains(QLatin1String("SwappedOwner")) || shown.contains(QLatin1String("SW-1")))
+                    << w->objectName().toStdString() << ": " << shown.toStdString();
+            }
+        }
+        app.reset();
+        ::unsetenv("SKELLMAR_DAQ_DEVICE");
+        calibdata::lifecycle::SetExecutableFolder({});
+    }
 }
 
 }  // namespace
