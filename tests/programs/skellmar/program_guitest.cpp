@@ -494,13 +494,16 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 // A continue takes every value from the one text it read and checked: with the file swapped
-// for another save (another owner, FWD and folders) once the operator has been asked, every
-// page (the FWD page's owner, FWD and calibration folders, the main menu, the header) and
-// the calibration's own folders name the first save's; nothing anywhere names the other; in
-// review mode and with the board, whose preparation reads the center configuration.
+// for another save (another center, owner, FWD and folders) once the operator has been asked,
+// or once the continue has read its text, every page (the center page, the FWD page's owner,
+// FWD and calibration folders, the main menu, the header) and the calibration's own folders
+// name the first save's; nothing anywhere names the other; in review mode and with the board,
+// whose preparations read the center configuration.
 TEST(ProgramContinue, TakesEveryValueFromTheTextItChecked) {
-    for (const bool board : {false, true}) {
-        SCOPED_TRACE(board ? "with the board" : "in review mode");
+    for (const auto& [board, atTheQuestion] : {std::pair{false, true}, std::pair{false, false},
+                                               std::pair{true, true}, std::pair{true, false}}) {
+        SCOPED_TRACE(std::string(board ? "with the board" : "in review mode") +
+                     (atTheQuestion ? ", swapped at the question" : ", swapped once the text was read"));
         skmtest::TempDir data;
         skmtest::TempDir bin;
         plat::ScopedFakeSeams seams;
@@ -522,6 +525,7 @@ TEST(ProgramContinue, TakesEveryValueFromTheTextItChecked) {
             s.InterimFileName = "InterimCal20050301.DDX";
             s.InterimBaseName = "InterimCal20050301";
             fs::create_directories(data.path() / s.InterimBaseName);
+            s.CalibrationCenter = "Test Center";
             s.DeviceOwner = "FirstOwner";
             s.DeviceDesignationName = "FW-1";
             s.DeviceOwnerFolder = firstUnit.parent_path();
@@ -536,16 +540,31 @@ TEST(ProgramContinue, TakesEveryValueFromTheTextItChecked) {
         }
         const std::string first = plat::readFileBytes(file);
         ASSERT_NE(first.find("FirstOwner"), std::string::npos);
-        const std::string swapped = replaceAll(replaceAll(first, "FirstOwner", "SwappedOwner"), "FW-1", "SW-1");
+        ASSERT_NE(first.find("Test Center"), std::string::npos);
+        const std::string swapped = replaceAll(
+            replaceAll(replaceAll(first, "FirstOwner", "SwappedOwner"), "FW-1", "SW-1"), "Test Center", "SwappedCenter");
 
         auto app = std::make_unique<skellmar::SkellmarApp>(data.path());
         QApplication::processEvents();
         auto* list = skmtest::ProgramControl<QTableWidget>(*app, "frmAbout", "grdInterim");
         ASSERT_NE(list, nullptr);
         emit list->cellClicked(0, 0);
-        plat::seams().messageBox = std::make_shared<SwapOnOpen>(plat::seams().messageBox, file, swapped);
-        seams.box.answers = {plat::vbYes};
-        QTest::mouseClick(skmtest::ProgramControl<QPushButton>(*app, "frmAbout", "cmdOpenInterimCal"), Qt::LeftButton);
+        if (atTheQuestion) {
+            plat::seams().messageBox = std::make_shared<SwapOnOpen>(plat::seams().messageBox, file, swapped);
+            seams.box.answers = {plat::vbYes};
+            QTest::mouseClick(skmtest::ProgramControl<QPushButton>(*app, "frmAbout", "cmdOpenInterimCal"),
+                              Qt::LeftButton);
+        } else {
+            // The start page's steps, the continue given the text it read before the swap.
+            plat::writeFileAtomic(file, swapped);
+            calibdata::CalibState& s = app->state();
+            s.InterimFileName = "InterimCal20050301.DDX";
+            s.InterimBaseName = "InterimCal20050301";
+            OpenInterimCalPrepare(s, app->pages());
+            s.SetupPending = false;
+            calibdata::RestoreInterimCalText(s, app->pages(), first, file);
+            if (s.ErrMsgNumber != 304) OpenInterimCalPrepare(s, app->pages());
+        }
         QApplication::processEvents();
         ASSERT_EQ(plat::readFileBytes(file).find("FirstOwner"), std::string::npos) << "the file was not swapped";
         std::string told;
@@ -566,11 +585,14 @@ TEST(ProgramContinue, TakesEveryValueFromTheTextItChecked) {
         EXPECT_EQ(text("frmSetup", "txtFWDUnitFolder"), "FW-1");
         EXPECT_EQ(text("frmSetup", "txtCalibrationFolder"), firstUnit.string());
         EXPECT_EQ(text("frmMainMenu", "lblFWDOwner"), "FWD Owner: FirstOwner");
+        EXPECT_EQ(text("frmSetup", "txtCalCenter"), "Test Center");
+        EXPECT_EQ(s.CalibrationCenter, "Test Center");
         // Nothing on any page, shown or kept for later, names the other save.
         for (const QWidget* w : app->master().findChildren<QWidget*>()) {
             for (const QString& shown : {w->property("text").toString(), w->toolTip(),
                                          w->property("plainText").toString()}) {
-                EXPECT_FALSE(shown.contains(QLatin1String("SwappedOwner")) || shown.contains(QLatin1String("SW-1")))
+                EXPECT_FALSE(shown.contains(QLatin1String("SwappedOwner")) || shown.contains(QLatin1String("SW-1")) ||
+                             shown.contains(QLatin1String("SwappedCenter")))
                     << w->objectName().toStdString() << ": " << shown.toStdString();
             }
         }
