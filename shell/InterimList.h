@@ -28,7 +28,7 @@ struct InterimRow {
     // Why the list could not read the file (its values are then empty): the key given twice
     // with both its values, or the system's reason the file could not be read. Empty when
     // the file was read.
-    std::string problem;
+    std::string problem = {};
 
     bool operator==(const InterimRow&) const = default;
 };
