@@ -18,6 +18,7 @@
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
 #include "tests/programs/skellmar/ProgramFixture.h"
+#include "tests/support/CaseRows.h"
 #include "tests/support/CenterConfigText.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
@@ -62,6 +63,23 @@ protected:
     // What the header under a page's title says.
     std::string subtitle(const char* pageName) const {
         return page(pageName)->header()->findChild<QLabel*>(QStringLiteral("lblProcedureName"))->text().toStdString();
+    }
+    // Saves the calibration in hand, with what the state holds, as "InterimCal20050301.DDX":
+    // two load cell trials after a completed setup of an FWD of seven sensors.
+    void saveTwoLoadCellTrials() {
+        calibdata::CalibState& s = app->state();
+        s.InterimFileName = "InterimCal20050301.DDX";
+        s.InterimBaseName = "InterimCal20050301";
+        fs::create_directories(data.path() / s.InterimBaseName);
+        s.LoadCellRefTrials = 2;
+        s.SetupDone = true;
+        // The FWD's data set as a completed setup holds it: the sensor count and gains.
+        calibdata::PDDXFile& warm = app->pages().setup->pdxFWDWarmUp();
+        warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("7");
+        warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+        warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1, 1, 1, 1, 1, 1, 1");
+        SaveInterimCal(s, app->pages());
+        ASSERT_TRUE(fs::exists(data.path() / "InterimCal20050301.DDX"));
     }
 };
 
@@ -435,20 +453,8 @@ TEST_F(ProgramTest, APageMissingFromTheTableIsAStartUpErrorNamingIt) {
 // the main menu, which came forward once before the restore, shows what was restored at
 // once (the owner's label, the trials), not what it showed before.
 TEST_F(ProgramTest, AnOpenedInterimCalibrationShowsItsStatusOnTheMainMenuAtOnce) {
-    calibdata::CalibState& s = app->state();
-    s.InterimFileName = "InterimCal20050301.DDX";
-    s.InterimBaseName = "InterimCal20050301";
-    fs::create_directories(data.path() / s.InterimBaseName);
-    s.DeviceOwner = "Model Roads Agency";
-    s.LoadCellRefTrials = 2;
-    s.SetupDone = true;
-    // The FWD's data set as a completed setup holds it: the sensor count and gains.
-    calibdata::PDDXFile& warm = app->pages().setup->pdxFWDWarmUp();
-    warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("7");
-    warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
-    warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1, 1, 1, 1, 1, 1, 1");
-    SaveInterimCal(s, app->pages());
-    ASSERT_TRUE(fs::exists(data.path() / "InterimCal20050301.DDX"));
+    app->state().DeviceOwner = "Model Roads Agency";
+    saveTwoLoadCellTrials();
 
     app.reset();
     startProgram();
@@ -499,107 +505,94 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 // FWD and calibration folders, the main menu, the header) and the calibration's own folders
 // name the first save's; nothing anywhere names the other; in review mode and with the board,
 // whose preparations read the center configuration.
-TEST(ProgramContinue, TakesEveryValueFromTheTextItChecked) {
-    for (const auto& [board, atTheQuestion] : {std::pair{false, true}, std::pair{false, false},
-                                               std::pair{true, true}, std::pair{true, false}}) {
-        SCOPED_TRACE(std::string(board ? "with the board" : "in review mode") +
-                     (atTheQuestion ? ", swapped at the question" : ", swapped once the text was read"));
-        skmtest::TempDir data;
-        skmtest::TempDir bin;
-        plat::ScopedFakeSeams seams;
-        std::ofstream(bin.path() / "Velkorn") << "converter";
-        calibdata::lifecycle::SetExecutableFolder(bin.path());
-        std::ofstream(data.path() / "OrvaneCenterConfig.ini") << kTestCenter;
-        if (board)
-            ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
-        else
-            ::unsetenv("SKELLMAR_DAQ_DEVICE");
-        const fs::path firstUnit = data.path() / "Calibrations" / "FirstOwner" / "FW-1";
-        const fs::path swappedUnit = data.path() / "Calibrations" / "SwappedOwner" / "SW-1";
-        fs::create_directories(firstUnit);
-        fs::create_directories(swappedUnit);
-        const fs::path file = data.path() / "InterimCal20050301.DDX";
-        {
-            auto app = std::make_unique<skellmar::SkellmarApp>(data.path());
-            calibdata::CalibState& s = app->state();
-            s.InterimFileName = "InterimCal20050301.DDX";
-            s.InterimBaseName = "InterimCal20050301";
-            fs::create_directories(data.path() / s.InterimBaseName);
-            s.CalibrationCenter = "Test Center";
-            s.DeviceOwner = "FirstOwner";
-            s.DeviceDesignationName = "FW-1";
-            s.DeviceOwnerFolder = firstUnit.parent_path();
-            s.DeviceOwnerSNFolder = firstUnit;
-            s.LoadCellRefTrials = 2;
-            s.SetupDone = true;
-            calibdata::PDDXFile& warm = app->pages().setup->pdxFWDWarmUp();
-            warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("7");
-            warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
-            warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1, 1, 1, 1, 1, 1, 1");
-            SaveInterimCal(s, app->pages());
-        }
-        const std::string first = plat::readFileBytes(file);
-        ASSERT_NE(first.find("FirstOwner"), std::string::npos);
-        ASSERT_NE(first.find("Test Center"), std::string::npos);
-        const std::string swapped = replaceAll(
-            replaceAll(replaceAll(first, "FirstOwner", "SwappedOwner"), "FW-1", "SW-1"), "Test Center", "SwappedCenter");
+struct SwapCase {
+    const char* name;
+    bool board;
+    bool atTheQuestion;  // else once the continue has read the text
+};
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
+const SwapCase kSwapCases[] = {
+    {"ReviewAtTheQuestion", false, true},
+    {"ReviewOnceRead", false, false},
+    {"BoardAtTheQuestion", true, true},
+    {"BoardOnceRead", true, false},
+};
 
-        auto app = std::make_unique<skellmar::SkellmarApp>(data.path());
-        QApplication::processEvents();
-        auto* list = skmtest::ProgramControl<QTableWidget>(*app, "frmAbout", "grdInterim");
-        ASSERT_NE(list, nullptr);
-        emit list->cellClicked(0, 0);
-        if (atTheQuestion) {
-            plat::seams().messageBox = std::make_shared<SwapOnOpen>(plat::seams().messageBox, file, swapped);
-            seams.box.answers = {plat::vbYes};
-            QTest::mouseClick(skmtest::ProgramControl<QPushButton>(*app, "frmAbout", "cmdOpenInterimCal"),
-                              Qt::LeftButton);
-        } else {
-            // The start page's steps, the continue given the text it read before the swap.
-            plat::writeFileAtomic(file, swapped);
-            calibdata::CalibState& s = app->state();
-            s.InterimFileName = "InterimCal20050301.DDX";
-            s.InterimBaseName = "InterimCal20050301";
-            OpenInterimCalPrepare(s, app->pages());
-            s.SetupPending = false;
-            calibdata::RestoreInterimCalText(s, app->pages(), first, file);
-            if (s.ErrMsgNumber != 304) OpenInterimCalPrepare(s, app->pages());
-        }
-        QApplication::processEvents();
-        ASSERT_EQ(plat::readFileBytes(file).find("FirstOwner"), std::string::npos) << "the file was not swapped";
-        std::string told;
-        for (const plat::MessageBoxRequest& box : seams.box.asked) told += box.title + ": " + box.text + "\n";
-        ASSERT_NE(app->state().ErrMsgNumber, 304) << told;
-        ASSERT_EQ(app->master().host()->frontPageName(), "frmMainMenu");
+class SwappedSave : public ProgramTest, public skmtest::WithCase<SwapCase> {};
 
-        const calibdata::CalibState& s = app->state();
-        EXPECT_EQ(s.DeviceOwner, "FirstOwner");
-        EXPECT_EQ(s.DeviceDesignationName, "FW-1");
-        EXPECT_EQ(s.DeviceOwnerFolder, std::optional<fs::path>(firstUnit.parent_path()));
-        EXPECT_EQ(s.DeviceOwnerSNFolder, std::optional<fs::path>(firstUnit));
-        auto text = [&](const char* pageName, const char* name) {
-            const QWidget* w = skmtest::ProgramControl<QWidget>(*app, pageName, name);
-            return w ? w->property("text").toString().toStdString() : std::string();
-        };
-        EXPECT_EQ(text("frmSetup", "txtFWDOwner"), "FirstOwner");
-        EXPECT_EQ(text("frmSetup", "txtFWDUnitFolder"), "FW-1");
-        EXPECT_EQ(text("frmSetup", "txtCalibrationFolder"), firstUnit.string());
-        EXPECT_EQ(text("frmMainMenu", "lblFWDOwner"), "FWD Owner: FirstOwner");
-        EXPECT_EQ(text("frmSetup", "txtCalCenter"), "Test Center");
-        EXPECT_EQ(s.CalibrationCenter, "Test Center");
-        // Nothing on any page, shown or kept for later, names the other save.
-        for (const QWidget* w : app->master().findChildren<QWidget*>()) {
-            for (const QString& shown : {w->property("text").toString(), w->toolTip(),
-                                         w->property("plainText").toString()}) {
-                EXPECT_FALSE(shown.contains(QLatin1String("SwappedOwner")) || shown.contains(QLatin1String("SW-1")) ||
-                             shown.contains(QLatin1String("SwappedCenter")))
-                    << w->objectName().toStdString() << ": " << shown.toStdString();
-            }
+TEST_P(SwappedSave, AContinueTakesEveryValueFromTheTextItChecked) {
+    const SwapCase& c = GetParam();
+    const fs::path firstUnit = data.path() / "Calibrations" / "FirstOwner" / "FW-1";
+    fs::create_directories(firstUnit);
+    fs::create_directories(data.path() / "Calibrations" / "SwappedOwner" / "SW-1");
+    std::ofstream(data.path() / "OrvaneCenterConfig.ini") << kTestCenter;
+    calibdata::CalibState& before = app->state();
+    before.CalibrationCenter = "Test Center";
+    before.DeviceOwner = "FirstOwner";
+    before.DeviceDesignationName = "FW-1";
+    before.DeviceOwnerFolder = firstUnit.parent_path();
+    before.DeviceOwnerSNFolder = firstUnit;
+    saveTwoLoadCellTrials();
+    const fs::path file = data.path() / "InterimCal20050301.DDX";
+    const std::string first = plat::readFileBytes(file);
+    ASSERT_NE(first.find("FirstOwner"), std::string::npos);
+    ASSERT_NE(first.find("Test Center"), std::string::npos);
+    const std::string swapped = replaceAll(
+        replaceAll(replaceAll(first, "FirstOwner", "SwappedOwner"), "FW-1", "SW-1"), "Test Center", "SwappedCenter");
+
+    app.reset();
+    startProgram(c.board);
+    QApplication::processEvents();
+    auto* list = control<QTableWidget>("frmAbout", "grdInterim");
+    ASSERT_NE(list, nullptr);
+    emit list->cellClicked(0, 0);
+    if (c.atTheQuestion) {
+        plat::seams().messageBox = std::make_shared<SwapOnOpen>(plat::seams().messageBox, file, swapped);
+        seams.box.answers = {plat::vbYes};
+        click("frmAbout", "cmdOpenInterimCal");
+    } else {
+        // The start page's steps, the continue given the text it read before the swap.
+        plat::writeFileAtomic(file, swapped);
+        calibdata::CalibState& s = app->state();
+        s.InterimFileName = "InterimCal20050301.DDX";
+        s.InterimBaseName = "InterimCal20050301";
+        OpenInterimCalPrepare(s, app->pages());
+        s.SetupPending = false;
+        calibdata::RestoreInterimCalText(s, app->pages(), first, file);
+        if (s.ErrMsgNumber != 304) OpenInterimCalPrepare(s, app->pages());
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(plat::readFileBytes(file).find("FirstOwner"), std::string::npos) << "the file was not swapped";
+    std::string told;
+    for (const plat::MessageBoxRequest& box : seams.box.asked) told += box.title + ": " + box.text + "\n";
+    ASSERT_NE(app->state().ErrMsgNumber, 304) << told;
+    ASSERT_EQ(front(), "frmMainMenu");
+
+    const calibdata::CalibState& s = app->state();
+    EXPECT_EQ(s.CalibrationCenter, "Test Center");
+    EXPECT_EQ(s.DeviceOwner, "FirstOwner");
+    EXPECT_EQ(s.DeviceDesignationName, "FW-1");
+    EXPECT_EQ(s.DeviceOwnerFolder, std::optional<fs::path>(firstUnit.parent_path()));
+    EXPECT_EQ(s.DeviceOwnerSNFolder, std::optional<fs::path>(firstUnit));
+    auto text = [&](const char* pageName, const char* name) {
+        const QWidget* w = control<QWidget>(pageName, name);
+        return w ? w->property("text").toString().toStdString() : std::string();
+    };
+    EXPECT_EQ(text("frmSetup", "txtCalCenter"), "Test Center");
+    EXPECT_EQ(text("frmSetup", "txtFWDOwner"), "FirstOwner");
+    EXPECT_EQ(text("frmSetup", "txtFWDUnitFolder"), "FW-1");
+    EXPECT_EQ(text("frmSetup", "txtCalibrationFolder"), firstUnit.string());
+    EXPECT_EQ(text("frmMainMenu", "lblFWDOwner"), "FWD Owner: FirstOwner");
+    // Nothing on any page, shown or kept for later, names the other save.
+    for (const QWidget* w : app->master().findChildren<QWidget*>()) {
+        for (const QString& shown : {w->property("text").toString(), w->toolTip(), w->property("plainText").toString()}) {
+            EXPECT_FALSE(shown.contains(QLatin1String("SwappedOwner")) || shown.contains(QLatin1String("SW-1")) ||
+                         shown.contains(QLatin1String("SwappedCenter")))
+                << w->objectName().toStdString() << ": " << shown.toStdString();
         }
-        app.reset();
-        ::unsetenv("SKELLMAR_DAQ_DEVICE");
-        calibdata::lifecycle::SetExecutableFolder({});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SwappedSave, skmtest::rowsOf(kSwapCases), skmtest::caseName<SwapCase>);
 
 }  // namespace
