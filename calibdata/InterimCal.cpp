@@ -98,14 +98,19 @@ InterimRestoreResult finishRestore(CalibState& state, InterimRestoreResult resul
     return result;
 }
 
-// A folder the file names that is not there refuses the file before any page is filled: the
-// FWD information page, filled with the folder, would tell first that it cannot open it.
-void requireStoredFolders(KeyReader& reader) {
+// The folders the file names, taken before any page is filled: the FWD information page
+// shows them from the state, never from the file again (which may no longer be the text that
+// was checked). A folder that is not there refuses the file first: the page, filled with it,
+// would tell first that it cannot open it. A folder the file does not name is none.
+void takeStoredFolders(CalibState& state, KeyReader& reader) {
     for (const interimkeys::Key& key : interimkeys::Table()) {
         if (key.Fmt != interimkeys::Format::Folder) continue;
         const std::string section(interimkeys::SectionName(key.Sect));
         const std::string name = interimkeys::KeyName(key, 0, 0);
-        if (const std::string value = reader.get(section, name); !value.empty()) reader.toFolder(section, name, value);
+        std::optional<fs::path> folder;
+        if (const std::string value = reader.get(section, name); !value.empty())
+            folder = reader.toFolder(section, name, value);
+        interimkeys::SlotRef<std::optional<fs::path>>(key.At(state, 0, 0, 0), key) = std::move(folder);
     }
 }
 
@@ -146,7 +151,7 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
     if (const auto stop = noSavedCalibration(ini)) return StoppedBy(file, *stop);
     try {
         KeyReader checked(ini);
-        requireStoredFolders(checked);
+        takeStoredFolders(state, checked);
         ReadStoredConfigurations(state, pages, source);
         const InterimStateReading reading = ReadCheckedInterimState(state, ini, file);
         if (!reading.result) return reading.result;
@@ -159,12 +164,16 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
 
 }  // namespace
 
-InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages) {
+namespace {
+
+// The restore of the file InterimFileName names, from its text as `read` gives it.
+template <class Read>
+InterimRestoreResult restoreNamedFile(CalibState& state, pages::Pages& pages, Read read) {
     InterimRestoreResult result;
     try {
         const fs::path file = InterimFilePath(state);
         result.file = file.string();
-        const std::string text = plat::readFileBytes(file);
+        const std::string text = read(file);
         // The calibration in hand is a saved one from now on, whether its restore succeeds or
         // not: quitting must keep the file, never remove it as it would a calibration that was
         // never saved.
@@ -179,6 +188,16 @@ InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages) {
         result.problem = e.description();
     }
     return finishRestore(state, result);
+}
+
+}  // namespace
+
+InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages) {
+    return restoreNamedFile(state, pages, [](const fs::path& file) { return plat::readFileBytes(file); });
+}
+
+InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages, std::string_view readText) {
+    return restoreNamedFile(state, pages, [readText](const fs::path&) { return std::string(readText); });
 }
 
 InterimRestoreResult RestoreInterimCalText(CalibState& state, pages::Pages& pages, std::string_view text,

@@ -135,6 +135,10 @@ struct InterimRestoreResult {
 // InterimRestoreFailedPath is cleared and an earlier 304 in ErrMsgNumber is reset to 0.
 // The file itself is only read.
 InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages);
+// The same, from the text of that file as the caller read it once (the start page shows its
+// values in its question first): the file is not read again, and whatever lies on disk now is
+// not taken.
+InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages, std::string_view readText);
 // The same from the file's text already in memory; `file` is what the setup page is given
 // to read and what the result names.
 InterimRestoreResult RestoreInterimCalText(CalibState& state, pages::Pages& pages, std::string_view text,
@@ -164,6 +168,9 @@ InterimStateReading ReadInterimState(CalibState& state, std::string_view text, c
 
 // The text shown to the operator for a failed restore.
 std::string InterimRestoreFailureText(const InterimRestoreResult& result);
+// A problem of one key of an interim file as the operator reads it: `Key "K" in section [S]:`,
+// CR LF, the problem.
+std::string InterimKeyProblemText(std::string_view section, std::string_view key, std::string_view problem);
 
 // Whether the text of an interim file is that of a calibration that was never saved: the
 // pages write the center keys into the file while the setup is still pending, but only a

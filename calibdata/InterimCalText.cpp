@@ -49,14 +49,19 @@ std::string InterimRestoreResult::description() const {
     return "Key \"" + key + "\" in section [" + section + "] of " + file + ": " + problem;
 }
 
+std::string InterimKeyProblemText(std::string_view section, std::string_view key, std::string_view problem) {
+    return "Key \"" + std::string(key) + "\" in section [" + std::string(section) + "]:" + plat::kCrLf +
+           std::string(problem);
+}
+
 std::string InterimRestoreFailureText(const InterimRestoreResult& r) {
     using plat::kCrLf;
     // Only a failure to read says that the file cannot be read.
     const char* head = r.failure == InterimRestoreResult::Failure::Read ? "Cannot read the interim calibration file"
                                                                          : "Cannot continue the interim calibration";
     std::string text = std::string(head) + kCrLf + r.file + kCrLf + kCrLf;
-    if (!r.key.empty()) text += "Key \"" + r.key + "\" in section [" + r.section + "]:" + kCrLf;
-    text += r.problem + kCrLf + kCrLf +
+    text += r.key.empty() ? r.problem : InterimKeyProblemText(r.section, r.key, r.problem);
+    text += kCrLf + kCrLf +
             "The calibration has not been continued and the file has been left as it is; nothing will be "
             "saved over it.";
     return text;

@@ -147,7 +147,7 @@ bool IsUnsavedCalibration(const CalibState& state) {
            plat::equalsNoCase(state.UnsavedInterimFileName, state.InterimFileName);
 }
 
-fs::path CenterConfigToRead(const CalibState& state, bool continuing) {
+std::optional<fs::path> CenterConfigToRead(const CalibState& state, bool continuing) {
     // The copy in the calibration's folder keeps every digit the accelerometer's correction
     // was computed with; the interim file holds the same keys for a calibration whose flip was
     // accepted before its folder existed.
@@ -162,7 +162,10 @@ fs::path CenterConfigToRead(const CalibState& state, bool continuing) {
         try {
             const fs::path file = PathInFolder(state.ProgramFolder, state.InterimFileName);
             std::error_code ec;
-            if (fs::is_regular_file(file, ec)) return file;
+            // The continue reads the interim file once, checks it and takes its center
+            // configuration from that text: read again here, before or after, it could be
+            // another file than the one checked.
+            if (fs::is_regular_file(file, ec)) return std::nullopt;
         } catch (const std::invalid_argument&) {
             // Not one plain name: the program folder's configuration is read.
         }
@@ -193,7 +196,7 @@ bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing)
     }
 
     if (!state.ReviewMode && pages.setup)
-        pages.setup->ReadCalCenterConfig(CenterConfigToRead(state, continuing).string());
+        if (const auto file = CenterConfigToRead(state, continuing)) pages.setup->ReadCalCenterConfig(file->string());
     return true;
 }
 

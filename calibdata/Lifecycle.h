@@ -9,6 +9,7 @@
 // calibrations in the program's data folder (CalibState::ProgramFolder).
 #include <filesystem>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,15 +59,16 @@ void RemoveReviewWorkingFiles(const std::filesystem::path& programFolder);
 // program (else message 300 and QuitProgram); in board mode a center configuration must
 // be in the program folder (else the setup page asks for one), and it is read.
 // Returns false when the program is ending: the caller must then stop at once.
-// `continuing`: a stored calibration is taken up again; the center configuration read is
-// then the one that calibration saved in its interim file (the flip values and the trigger
-// level it went on with), else the program folder's.
+// `continuing`: a stored calibration is taken up again; the center configuration is then the
+// one that calibration saved (the flip values and the trigger level it went on with), not the
+// program folder's.
 bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing = false);
 
 // The center configuration the check reads while continuing: the copy in the calibration's
-// own folder, else its interim file; otherwise, and when neither is there, the program
-// folder's "OrvaneCenterConfig.Ini".
-std::filesystem::path CenterConfigToRead(const CalibState& state, bool continuing);
+// own folder; none when its interim file is there, whose continue takes the configuration
+// from the text it read and checked (the file is not read again); otherwise, and when neither
+// is there, the program folder's "OrvaneCenterConfig.Ini".
+std::optional<std::filesystem::path> CenterConfigToRead(const CalibState& state, bool continuing);
 
 // Begins a new calibration under the first free interim name of today (for a review of a
 // stored calibration, `review`, a review's working name, kReviewPrefix) and opens the setup

@@ -87,15 +87,11 @@ ImproperReturn ReturnFromImproperFolder(const calibdata::CalibState& s, bool alr
 
 void TakeInterimFolders(const calibdata::CalibState& s, FoldersShown& f) {
     if (!s.InterimOpen || s.InterimFileName.empty()) return;
-    const std::filesystem::path interim = plat::resolveNoCase(s.ProgramFolder, s.InterimFileName);
-    // The file read once and checked once: the folders are where the calibration's files go,
-    // and a key given twice with two values does not say which.
-    const calibdata::PDDXSource source = calibdata::PDDXSource::loadChecked(interim.string());
-    // The folders are read whole (no buffer's cut): a folder lies as deep as the data folder.
-    const std::string owner = source.ini().get("Device Calibration", "DeviceOwnerFolder", "");
-    if (!owner.empty()) f.ownerBox = BaseName(owner);
-    const std::string unit = source.ini().get("Device Calibration", "DeviceOwnerSNFolder", "");
-    if (!unit.empty()) {
+    // The folders of the calibration in hand, as its continue took them from the text it
+    // checked or as they were chosen since: the file on disk is not read again.
+    if (s.DeviceOwnerFolder && !s.DeviceOwnerFolder->empty()) f.ownerBox = BaseName(s.DeviceOwnerFolder->string());
+    if (s.DeviceOwnerSNFolder && !s.DeviceOwnerSNFolder->empty()) {
+        const std::string unit = s.DeviceOwnerSNFolder->string();
         f.list = unit;
         f.calibrationFolder = unit;
         f.unitBox = BaseName(unit);

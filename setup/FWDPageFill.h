@@ -91,11 +91,10 @@ struct ImproperReturn {
 };
 ImproperReturn ReturnFromImproperFolder(const calibdata::CalibState& state, bool alreadyReturning);
 
-// While an interim calibration is open, the owner and unit folders its file names (keys
-// DeviceOwnerFolder and DeviceOwnerSNFolder of "Device Calibration") replace what `shown`
-// holds; a key that is absent or empty changes nothing. A file that gives a key twice with two
-// values throws calibdata::PDDXKeyGivenTwiceError (naming the file, the key and both values)
-// and changes nothing.
+// While an interim calibration is open, the owner and unit folders of the calibration in hand
+// (DeviceOwnerFolder and DeviceOwnerSNFolder, which a continue takes from the text it read and
+// checked) replace what `shown` holds; a folder that is not set changes nothing. The interim
+// file is not read: it may no longer hold what was checked.
 void TakeInterimFolders(const calibdata::CalibState& state, FoldersShown& shown);
 
 // ---- Failures ----------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #include "shell/InterimList.h"
 
 #include "calibdata/FileRoutines.h"
+#include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
 #include "calibdata/PDDXReader.h"
+#include "calibdata/SavedKeys.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -85,15 +87,21 @@ std::vector<std::string> ListInterimFiles(const fs::path& programFolder) {
     return names;
 }
 
-InterimRow ReadInterimRow(const fs::path& programFolder, const std::string& fileName, std::size_t maxLength) {
+InterimRow InterimRowOfText(const std::string& fileName, std::string_view text, const fs::path& path,
+                            std::size_t maxLength) {
     InterimRow row;
     row.fileName = fileName;
     // A file that gives a key twice with two values is shown as one that cannot be read: which
     // value it means is not said, and its continue refuses it naming the key.
     calibdata::PDDXSource source;
     try {
-        source = calibdata::PDDXSource::loadChecked((programFolder / fileName).string());
-    } catch (const std::exception&) {
+        source = calibdata::PDDXSource::viewChecked(text, path.string());
+    } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
+        const plat::KeyGivenTwice& twice = e.twice();
+        row.problem = calibdata::InterimKeyProblemText(twice.section, twice.key, calibdata::savedkeys::GivenTwiceProblem(twice));
+        return row;
+    } catch (const std::exception& e) {
+        row.problem = e.what();
         return row;
     }
     const plat::IniFile& ini = source.ini();
@@ -101,6 +109,27 @@ InterimRow ReadInterimRow(const fs::path& programFolder, const std::string& file
     row.owner = cut(ini.get("Device Information", "DeviceOwner", ""), maxLength);
     row.serialNumber = cut(ini.get("Device Information", "DeviceSerialNumber", ""), maxLength);
     return row;
+}
+
+InterimRow ReadInterimRow(const fs::path& programFolder, const std::string& fileName, std::size_t maxLength) {
+    const fs::path path = programFolder / fileName;
+    std::string text;
+    try {
+        text = plat::readFileBytes(path);
+    } catch (const plat::FileError& e) {
+        InterimRow row;
+        row.fileName = fileName;
+        row.problem = e.description();
+        return row;
+    }
+    return InterimRowOfText(fileName, text, path, maxLength);
+}
+
+std::string UnreadableInterimText(const fs::path& file, const InterimRow& row) {
+    using plat::kCrLf;
+    return "Cannot read the interim calibration file" + kCrLf + file.string() + kCrLf + kCrLf + row.problem + kCrLf +
+           kCrLf + "It cannot be continued as it is: mend the file and open it again, or delete it with \"Delete "
+           "Interim Calibration\".";
 }
 
 std::vector<InterimRow> ListInterimCalibrations(const fs::path& programFolder) {

@@ -25,6 +25,10 @@ struct InterimRow {
     std::string endDate;       // [Operations Information] EndDate
     std::string owner;         // [Device Information] DeviceOwner
     std::string serialNumber;  // [Device Information] DeviceSerialNumber
+    // Why the list could not read the file (its values are then empty): the key given twice
+    // with both its values, or the system's reason the file could not be read. Empty when
+    // the file was read.
+    std::string problem = {};
 
     bool operator==(const InterimRow&) const = default;
 };
@@ -49,9 +53,12 @@ std::vector<std::string> ListInterimFiles(const std::filesystem::path& programFo
 
 // The row of one file: its keys read with an empty default and each cut to
 // `maxLength` characters. A file that cannot be read, or that gives a key twice with two
-// values, gives empty values.
+// values, gives empty values and says why (InterimRow::problem).
 InterimRow ReadInterimRow(const std::filesystem::path& programFolder, const std::string& fileName,
                           std::size_t maxLength = 999);
+// The same of the file's text as it was read once (`path` names the file).
+InterimRow InterimRowOfText(const std::string& fileName, std::string_view text, const std::filesystem::path& path,
+                            std::size_t maxLength = 999);
 
 // Every listed file with its keys.
 std::vector<InterimRow> ListInterimCalibrations(const std::filesystem::path& programFolder);
@@ -68,6 +75,11 @@ inline constexpr std::string_view kOpenQuestion = "Are you sure you want to use 
 inline constexpr std::string_view kOpenTitle = "Continue an Interim Calibration";
 inline constexpr std::string_view kDeleteQuestion =
     "Are you sure you want to delete the selected interim calibration data?";
+
+// What the operator is told on choosing a file the list could not read (a row with a
+// problem): the file, why it could not be read, and the two ways on.
+inline constexpr std::string_view kUnreadableTitle = "Cannot Read Interim Calibration File";
+std::string UnreadableInterimText(const std::filesystem::path& file, const InterimRow& row);
 
 // The first free interim file name of a day: "InterimCal" + yyyymmdd + ".DDX", then
 // "-1", "-2" ... before the extension while a file or a folder of that name (the folder's

@@ -7,6 +7,7 @@
 #include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
 #include "calibdata/Palette.h"
+#include "platform/FileSystem.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 #include "platform/qt/Colors.h"
@@ -24,6 +25,8 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <optional>
 
 namespace shell {
 
@@ -240,6 +243,16 @@ void frmAbout::grdInterim_Click() {
     cmdOpenInterimCal_->setEnabled(true);
     cmdDeleteInterim_->setEnabled(true);
     highlightRow(r);
+    // A file the list cannot read says why at once: its empty cells alone leave the operator
+    // guessing. Open then gives the continue's refusal, and Delete still deletes it.
+    const InterimRow row = ReadInterimRow(state().ProgramFolder, name, 254);
+    if (row.problem.empty()) return;
+    plat::MessageBoxRequest box;
+    box.title = std::string(kUnreadableTitle);
+    box.text = UnreadableInterimText(state().ProgramFolder / name, row);
+    box.buttons = plat::vbOKOnly;
+    box.icon = plat::vbExclamation;
+    plat::MsgBox(box);
 }
 
 void frmAbout::highlightRow(int row) {
@@ -259,8 +272,19 @@ void frmAbout::highlightRow(int row) {
 void frmAbout::cmdOpenInterimCal_Click() {
     calibdata::CalibState& s = state();
     if (selected_.empty()) return;
-    const InterimRow row = ReadInterimRow(s.ProgramFolder, selected_, 254);
-    if (row.endDate.empty() || !s.InterimOpen) return;
+    // The file is read once: the question shows its values and the continue takes what it
+    // checks of that same text, whatever lies on disk by then. A file that cannot be read, or
+    // that the continue refuses (a key given twice, no end date, no save), is asked about
+    // all the same, and the continue's refusal says why it cannot be continued.
+    std::optional<std::string> text;
+    try {
+        text = plat::readFileBytes(s.ProgramFolder / selected_);
+    } catch (const plat::FileError&) {
+        // The continue reads it and tells why it cannot.
+    }
+    InterimRow row;
+    row.fileName = selected_;
+    if (text) row = InterimRowOfText(selected_, *text, s.ProgramFolder / selected_, 254);
     plat::MessageBoxRequest ask;
     ask.title = std::string(kOpenTitle);
     ask.text = InterimConfirmationText(kOpenQuestion, row);
@@ -283,7 +307,10 @@ void frmAbout::cmdOpenInterimCal_Click() {
     }
     if (p.mainMenu) p.mainMenu->SetStatusFrameVisible(true);
     s.SetupPending = false;
-    RestoreInterimCal(s, p);
+    if (text)
+        RestoreInterimCal(s, p, *text);
+    else
+        RestoreInterimCal(s, p);
     if (s.ErrMsgNumber != 304) {
         OpenInterimCalPrepare(s, p);
         return;
@@ -316,8 +343,9 @@ void frmAbout::WithdrawFailedRestore() {
 void frmAbout::cmdDeleteInterim_Click() {
     calibdata::CalibState& s = state();
     if (selected_.empty()) return;
+    // A file without an end date, or one the list cannot read, is deleted as any other: it
+    // would otherwise stay, and keep the center configuration from being updated.
     const InterimRow row = ReadInterimRow(s.ProgramFolder, selected_, 254);
-    if (row.endDate.empty()) return;
     plat::MessageBoxRequest ask;
     ask.text = InterimConfirmationText(kDeleteQuestion, row);
     ask.buttons = plat::vbYesNo;

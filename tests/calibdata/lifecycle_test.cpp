@@ -219,9 +219,10 @@ TEST_F(LifecycleTest, BoardModeAsksForACenterConfigurationThenReadsIt) {
                             "frmSetup.ReadCalCenterConfig(" + (data.path() / "orvanecenterconfig.ini").string() + ")"}));
 }
 
-// A calibration taken up again reads the center configuration it saved in its interim file
-// (today's flip values, its trigger); a new one, and one without its file, the program
-// folder's.
+// A calibration taken up again takes the center configuration it saved (today's flip values,
+// its trigger): the copy in its folder, or else none here, its continue taking the
+// configuration from the interim file's text it read and checked once; a new one, and one
+// without its file, reads the program folder's.
 TEST_F(LifecycleTest, AContinuedCalibrationReadsItsOwnCenterConfiguration) {
     state->ReviewMode = false;
     touch(data.path() / "OrvaneCenterConfig.Ini");
@@ -232,9 +233,9 @@ TEST_F(LifecycleTest, AContinuedCalibrationReadsItsOwnCenterConfiguration) {
     struct Case {
         const char* file;
         bool continuing;
-        fs::path read;
+        fs::path read;  // empty: nothing is read
     } cases[] = {
-        {"InterimCal20240314.DDX", true, saved},
+        {"InterimCal20240314.DDX", true, {}},
         {"InterimCal20240314.DDX", false, master},    // a new calibration begun after that one
         {"InterimCal20240313.DDX", true, master},     // a folder, not a file
         {"InterimCal20240312.DDX", true, master},     // no file
@@ -246,13 +247,15 @@ TEST_F(LifecycleTest, AContinuedCalibrationReadsItsOwnCenterConfiguration) {
         rec.log.clear();
         state->InterimFileName = c.file;
         ASSERT_TRUE(CheckPrerequisites(*state, rec.pages, c.continuing));
-        EXPECT_EQ(rec.log, (Log{"frmSetup.ReadCalCenterConfig(" + c.read.string() + ")"}));
+        EXPECT_EQ(rec.log, c.read.empty() ? Log{} : Log{"frmSetup.ReadCalCenterConfig(" + c.read.string() + ")"});
     }
-    // Taking a stored calibration up again is a continuation.
+    // Taking a stored calibration up again is a continuation: neither its interim file nor the
+    // program folder's configuration is read.
     rec.log.clear();
     state->InterimFileName = "InterimCal20240314.DDX";
     OpenInterimCalPrepare(*state, rec.pages);
-    EXPECT_TRUE(logged(rec.log, "frmSetup.ReadCalCenterConfig(" + saved.string() + ")"));
+    EXPECT_FALSE(logged(rec.log, "frmSetup.ReadCalCenterConfig(" + saved.string() + ")"));
+    EXPECT_FALSE(logged(rec.log, "frmSetup.ReadCalCenterConfig(" + master.string() + ")"));
     // The copy in the calibration's folder, when there is one, comes first.
     state->InterimBaseName = "InterimCal20240314";
     const fs::path copy = data.path() / "InterimCal20240314" / "orvanecenterconfig.ini";

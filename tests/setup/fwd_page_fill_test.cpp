@@ -2,7 +2,6 @@
 // optional dates with their colours and tips, the sensor grid's headings, the folders an
 // open interim calibration names, and what the operator is told and asked.
 #include "calibdata/CalibState.h"
-#include "calibdata/PDDXReader.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "platform/Text1252.h"
@@ -10,7 +9,6 @@
 #include "setup/FWDHistoryDatabase.h"
 #include "setup/FWDInfo.h"
 #include "setup/FWDPageFill.h"
-#include "tests/support/KeyGivenAgain.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -224,79 +222,50 @@ TEST_F(FWDPageFolders, FromAnImproperFolderTheListGoesBackOnceAndNeverToAnImprop
 }
 
 TEST_F(FWDPageFolders, AnOpenInterimCalibrationNamesTheFolders) {
-    const std::string unit = (dir.path() / "Calibrations" / "ACME" / "F25-1234").string();
+    const fs::path unit = dir.path() / "Calibrations" / "ACME" / "F25-1234";
     std::string deep = "/data";
     for (int level = 0; level < 25; ++level) deep += "/folder" + std::to_string(100 + level);
     struct Case {
         const char* name;
         bool open;
-        std::string text;  // the interim file; "" writes none and leaves its name empty
+        bool named;  // the calibration in hand has an interim file name
+        std::optional<fs::path> ownerFolder, unitFolder;
         std::optional<std::string> ownerBox, calibrationFolder, unitBox;
     };
     const Case cases[] = {
-        {"both keys", true,
-         "[Device Calibration]\r\nDeviceOwnerFolder=" + (dir.path() / "Calibrations" / "ACME").string() +
-             "\r\nDeviceOwnerSNFolder=" + unit + "\r\n",
-         "ACME", unit, "F25-1234"},
-        {"owner only", true, "[Device Calibration]\r\nDeviceOwnerFolder=/data/Calibrations/Road Agency.old\r\n",
-         "Road Agency", std::nullopt, std::nullopt},
-        {"empty keys", true, "[Device Calibration]\r\nDeviceOwnerFolder=\r\nDeviceOwnerSNFolder=\r\n", std::nullopt,
+        {"both folders", true, true, dir.path() / "Calibrations" / "ACME", unit, "ACME", unit.string(), "F25-1234"},
+        {"owner only", true, true, fs::path("/data/Calibrations/Road Agency.old"), std::nullopt, "Road Agency",
          std::nullopt, std::nullopt},
-        {"not open", false, "[Device Calibration]\r\nDeviceOwnerSNFolder=" + unit + "\r\n", std::nullopt, std::nullopt,
-         std::nullopt},
-        {"no interim file named", true, "", std::nullopt, std::nullopt, std::nullopt},
-        {"folders deeper than 255 characters, read whole", true,
-         "[Device Calibration]\r\nDeviceOwnerFolder=" + deep + "/Road Agency\r\nDeviceOwnerSNFolder=" + deep +
-             "/Road Agency/F25-1234\r\n",
-         "Road Agency", deep + "/Road Agency/F25-1234", "F25-1234"},
+        {"empty folders", true, true, fs::path(), fs::path(), std::nullopt, std::nullopt, std::nullopt},
+        {"no folders", true, true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"not open", false, true, std::nullopt, unit, std::nullopt, std::nullopt, std::nullopt},
+        {"no interim file named", true, false, std::nullopt, unit, std::nullopt, std::nullopt, std::nullopt},
+        {"folders deeper than 255 characters, whole", true, true, fs::path(deep + "/Road Agency"),
+         fs::path(deep + "/Road Agency/F25-1234"), "Road Agency", deep + "/Road Agency/F25-1234", "F25-1234"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        state->InterimOpen = c.open;
-        state->InterimFileName.clear();
-        if (!c.text.empty()) interimFile(c.text);
-        FoldersShown shown;
-        shown.list = "/start";
-        TakeInterimFolders(*state, shown);
-        EXPECT_EQ(shown.ownerBox, c.ownerBox);
-        EXPECT_EQ(shown.calibrationFolder, c.calibrationFolder);
-        EXPECT_EQ(shown.unitBox, c.unitBox);
-        EXPECT_EQ(shown.list, c.calibrationFolder ? fs::path(*c.calibrationFolder) : fs::path("/start"));
-    }
-}
-
-// The folders of an interim file that gives a key twice with two values (in the same or in
-// another case of its name) are refused, naming the file, the key and both values, and nothing
-// of them is shown; the same value given twice is one key.
-TEST_F(FWDPageFolders, AnInterimFileGivingAKeyTwiceWithTwoValuesIsRefused) {
-    const std::string owner = "/data/ACME", unit = "/data/ACME/F25-1234";
-    const std::string good = "[Device Information]\r\nDeviceOwner=ACME\r\n[Device Calibration]\r\nDeviceOwnerFolder=" +
-                             owner + "\r\nDeviceOwnerSNFolder=" + unit + "\r\n";
-    state->InterimOpen = true;
-    for (const auto& [key, other] : {std::pair{"DeviceOwnerSNFolder", owner + "/F25-9999"},
-                                      std::pair{"DeviceOwnerFolder", std::string("/data/Other")},
-                                      std::pair{"DeviceOwner", std::string("County")}}) {
-        for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, key, other)) {
-            SCOPED_TRACE(v.what);
-            interimFile(v.text);
+    // The file on disk names other folders, and gives a key twice: what the page shows is the
+    // calibration's own folders, which its continue took from the text it checked; the file
+    // is not read again.
+    const std::string other = "[Device Calibration]\r\nDeviceOwnerFolder=/data/SwappedOwner\r\nDeviceOwnerSNFolder="
+                              "/data/SwappedOwner/SW-1\r\ndeviceownersnfolder=/data/SwappedOwner/SW-2\r\n";
+    for (const bool fileOnDisk : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (fileOnDisk ? ", another file on disk" : ""));
+            state->InterimOpen = c.open;
+            state->InterimFileName.clear();
+            if (c.named) {
+                state->InterimFileName = "InterimCal20240315.DDX";
+                if (fileOnDisk) interimFile(other);
+            }
+            state->DeviceOwnerFolder = c.ownerFolder;
+            state->DeviceOwnerSNFolder = c.unitFolder;
             FoldersShown shown;
             shown.list = "/start";
-            if (!v.twoValues) {
-                TakeInterimFolders(*state, shown);
-                EXPECT_EQ(shown.calibrationFolder, unit);
-                continue;
-            }
-            try {
-                TakeInterimFolders(*state, shown);
-                ADD_FAILURE() << "read from the first value";
-            } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
-                const std::string what = e.what();
-                EXPECT_NE(plat::toLower(what).find(plat::toLower(state->InterimFileName)), std::string::npos) << what;
-                EXPECT_NE(what.find("the key " + v.refusal()), std::string::npos) << what;
-            }
-            EXPECT_EQ(shown.list, fs::path("/start"));
-            EXPECT_FALSE(shown.calibrationFolder.has_value());
-            EXPECT_FALSE(shown.ownerBox.has_value());
+            TakeInterimFolders(*state, shown);
+            EXPECT_EQ(shown.ownerBox, c.ownerBox);
+            EXPECT_EQ(shown.calibrationFolder, c.calibrationFolder);
+            EXPECT_EQ(shown.unitBox, c.unitBox);
+            EXPECT_EQ(shown.list, c.calibrationFolder ? fs::path(*c.calibrationFolder) : fs::path("/start"));
         }
     }
 }

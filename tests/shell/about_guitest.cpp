@@ -220,16 +220,95 @@ TEST_F(AboutTest, DeletingAnotherCalibrationLeavesTheOneInHandAlone) {
     EXPECT_EQ(state->RefTrials, 3);
 }
 
-TEST_F(AboutTest, OpenAndDeleteNeedAnEndDate) {
-    write(dir.path() / "InterimCal20050301.DDX", interimText("", "A", "1"));
-    state->InterimOpen = true;
-    load();
+// A file the list cannot read, or one without an end date, is never a dead end: choosing a
+// file the list cannot read says why (the file, the key and both values); Open asks and gives
+// the continue's refusal; Delete asks and deletes it, and the center configuration can be
+// updated again.
+struct StuckFile {
+    const char* name;
+    std::string text;
+    // What choosing the row says (empty: nothing) and what the continue's refusal names.
+    std::vector<std::string> chosenSays, refusalSays;
+};
+
+const StuckFile kStuckFiles[] = {
+    {"KeyGivenTwiceInAnotherCase",
+     interimText("01-Mar-2005", "State DOT", "8002-12") +
+         "[FWD Calibration Center]\r\nNumberLoadLevels=3\r\nnumberloadlevels=4\r\n",
+     {"Key \"numberloadlevels\" in section [FWD Calibration Center]:", "\"3\"", "\"4\""},
+     {"Key \"numberloadlevels\" in section [FWD Calibration Center]:", "\"3\"", "\"4\""}},
+    {"KeyOfTheListGivenTwice",
+     interimText("01-Mar-2005", "State DOT", "8002-12") + "[Device Information]\r\nDeviceOwner=County\r\n",
+     {"Key \"DeviceOwner\" in section [Device Information]:", "\"State DOT\"", "\"County\""},
+     {"Key \"DeviceOwner\"", "\"State DOT\"", "\"County\""}},
+    {"NoEndDate", interimText("", "A", "1") + "[FWD Calibration Center]\r\nCalibrationCenter=X\r\n", {},
+     {"unfinished calibration"}},
+};
+
+void PrintTo(const StuckFile& c, std::ostream* os) { *os << c.name; }
+
+class StuckInterimFile : public AboutTest, public skmtest::WithCase<StuckFile> {
+protected:
+    void SetUp() override {
+        AboutTest::SetUp();
+        write(exe.path() / calibdata::lifecycle::ConverterExecutableName(), "x");
+        calibdata::lifecycle::SetExecutableFolder(exe.path());
+        state->ReviewMode = true;
+        write(dir.path() / "InterimCal20050301.DDX", GetParam().text);
+        load();
+    }
+    void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
+    skmtest::TempDir exe;
+    const fs::path file() const { return dir.path() / "InterimCal20050301.DDX"; }
+};
+
+TEST_P(StuckInterimFile, ChoosingSaysWhyOpenGivesTheRefusalAndDeleteDeletes) {
+    const StuckFile& c = GetParam();
     clickRow(0);
+    EXPECT_TRUE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+    if (c.chosenSays.empty()) {
+        EXPECT_TRUE(seams.box.asked.empty());
+    } else {
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        const plat::MessageBoxRequest& why = seams.box.asked[0];
+        EXPECT_EQ(why.title, "Cannot Read Interim Calibration File");
+        EXPECT_EQ(why.buttons, plat::vbOKOnly);
+        EXPECT_NE(why.text.find(file().string()), std::string::npos) << why.text;
+        for (const std::string& word : c.chosenSays) EXPECT_NE(why.text.find(word), std::string::npos) << word << "\n" << why.text;
+        EXPECT_NE(why.text.find("\"Delete Interim Calibration\""), std::string::npos) << why.text;
+    }
+
+    // Open: its question, then the continue's refusal naming the file and why.
+    seams.box.asked.clear();
+    seams.box.answers = {plat::vbYes, plat::vbOK};
     click("cmdOpenInterimCal");
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    EXPECT_EQ(seams.box.asked[0].title, "Continue an Interim Calibration");
+    EXPECT_EQ(seams.box.asked[0].text.rfind("Are you sure you want to use the following interim calibration?\r\n"
+                                            "InterimCal20050301.DDX", 0), 0u) << seams.box.asked[0].text;
+    const plat::MessageBoxRequest& refusal = seams.box.asked[1];
+    EXPECT_EQ(refusal.title, "Cannot Read Interim Calibration File (304)");
+    EXPECT_NE(refusal.text.find(file().string()), std::string::npos) << refusal.text;
+    for (const std::string& word : c.refusalSays) EXPECT_NE(refusal.text.find(word), std::string::npos) << word << "\n" << refusal.text;
+    EXPECT_EQ(host.frontPage(), about);
+    EXPECT_TRUE(fs::exists(file()));
+
+    // Delete: its question, then the file and its folder are gone and the center
+    // configuration can be updated again.
+    seams.box.asked.clear();
+    seams.box.answers = {plat::vbOK, plat::vbYes};
+    if (c.chosenSays.empty()) seams.box.answers.pop_front();
+    clickRow(0);
     click("cmdDeleteInterim");
-    EXPECT_TRUE(seams.box.asked.empty());
-    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
+    ASSERT_EQ(seams.box.asked.size(), c.chosenSays.empty() ? 1u : 2u);
+    EXPECT_EQ(seams.box.asked.back().text.rfind("Are you sure you want to delete the selected interim calibration data?\r\n"
+                                                "InterimCal20050301.DDX", 0), 0u) << seams.box.asked.back().text;
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_FALSE(frameShown());
+    EXPECT_TRUE(child<QPushButton>("cmdReadCalCenterA")->isEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, StuckInterimFile, skmtest::rowsOf(kStuckFiles), skmtest::caseName<StuckFile>);
 
 TEST_F(AboutTest, OpenAskedAndNoChangesNothing) {
     write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "", "8002-12"));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace shell;
@@ -76,24 +77,39 @@ TEST(InterimList, ValuesAreCutAndAMissingFileGivesEmptyValues) {
     const InterimRow shortRow = ReadInterimRow(dir, "InterimCal20050301.DDX", 254);
     EXPECT_EQ(shortRow.endDate.size(), 254u);
     EXPECT_EQ(shortRow.owner.size(), 254u);
-    EXPECT_EQ(ReadInterimRow(dir, "InterimCal19990101.DDX"), (InterimRow{"InterimCal19990101.DDX", "", "", ""}));
+    // A file gone since the list was made: empty values, and the system's reason why.
+    const InterimRow gone = ReadInterimRow(dir, "InterimCal19990101.DDX");
+    EXPECT_EQ(gone, (InterimRow{"InterimCal19990101.DDX", "", "", "", "No such file or directory"}));
+    EXPECT_EQ(UnreadableInterimText(dir.path() / gone.fileName, gone),
+              "Cannot read the interim calibration file\r\n" + (dir.path() / gone.fileName).string() +
+                  "\r\n\r\nNo such file or directory\r\n\r\nIt cannot be continued as it is: mend the file and "
+                  "open it again, or delete it with \"Delete Interim Calibration\".");
 }
 
 // A file that gives a key twice with two values (in the same or another case of its name, a
-// key the list shows or not) is listed as one that cannot be read, never with the first value;
-// the same value given twice is one key.
+// key the list shows or not) is listed as one that cannot be read, never with the first value,
+// and says why: the section, the key as its second line writes it and both values; the same
+// value given twice is one key.
 TEST(InterimList, AFileGivingAKeyTwiceWithTwoValuesIsListedAsUnreadable) {
     skmtest::TempDir dir;
-    const std::string good = interimText("01-Mar-2005", "State DOT", "8002-061");
+    const std::string good = interimText("01-Mar-2005", "State DOT", "8002-061") +
+                             "[FWD Calibration Center]\r\nNumberLoadLevels=3\r\n";
     const InterimRow shown{"InterimCal20050301.DDX", "01-Mar-2005", "State DOT", "8002-061"};
-    const InterimRow unreadable{"InterimCal20050301.DDX", "", "", ""};
-    for (const auto& [key, other] : {std::pair{"EndDate", "02-Mar-2005"}, std::pair{"DeviceOwner", "County"},
-                                      std::pair{"StartDate", "28-Feb-2005"}}) {
+    for (const auto& [section, key, other] :
+         {std::tuple{"Operations Information", "EndDate", "02-Mar-2005"},
+          std::tuple{"Device Information", "DeviceOwner", "County"},
+          std::tuple{"Operations Information", "StartDate", "28-Feb-2005"},
+          std::tuple{"FWD Calibration Center", "NumberLoadLevels", "4"}}) {
         for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, key, other)) {
             SCOPED_TRACE(v.what);
             write(dir.path() / "InterimCal20050301.DDX", v.text);
-            EXPECT_EQ(ReadInterimRow(dir, "InterimCal20050301.DDX"), v.twoValues ? unreadable : shown);
-            EXPECT_EQ(ListInterimCalibrations(dir), std::vector<InterimRow>{v.twoValues ? unreadable : shown});
+            InterimRow want = shown;
+            if (v.twoValues)
+                want = {"InterimCal20050301.DDX", "", "", "",
+                        "Key \"" + v.againKey + "\" in section [" + section + "]:\r\nthe key " + v.refusal()};
+            EXPECT_EQ(ReadInterimRow(dir, "InterimCal20050301.DDX"), want);
+            EXPECT_EQ(ListInterimCalibrations(dir), std::vector<InterimRow>{want});
+            EXPECT_EQ(InterimRowOfText("InterimCal20050301.DDX", v.text, dir.path() / "InterimCal20050301.DDX"), want);
         }
     }
 }

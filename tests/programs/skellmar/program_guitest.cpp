@@ -8,6 +8,8 @@
 #include "calibdata/Lifecycle.h"
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "platform/LineEnd.h"
 #include "programs/skellmar/SkellmarApp.h"
 #include "shell/qt/ExceptionBarrier.h"
@@ -16,6 +18,7 @@
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
 #include "tests/programs/skellmar/ProgramFixture.h"
+#include "tests/support/CaseRows.h"
 #include "tests/support/CenterConfigText.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
@@ -37,6 +40,7 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -59,6 +63,23 @@ protected:
     // What the header under a page's title says.
     std::string subtitle(const char* pageName) const {
         return page(pageName)->header()->findChild<QLabel*>(QStringLiteral("lblProcedureName"))->text().toStdString();
+    }
+    // Saves the calibration in hand, with what the state holds, as "InterimCal20050301.DDX":
+    // two load cell trials after a completed setup of an FWD of seven sensors.
+    void saveTwoLoadCellTrials() {
+        calibdata::CalibState& s = app->state();
+        s.InterimFileName = "InterimCal20050301.DDX";
+        s.InterimBaseName = "InterimCal20050301";
+        fs::create_directories(data.path() / s.InterimBaseName);
+        s.LoadCellRefTrials = 2;
+        s.SetupDone = true;
+        // The FWD's data set as a completed setup holds it: the sensor count and gains.
+        calibdata::PDDXFile& warm = app->pages().setup->pdxFWDWarmUp();
+        warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("7");
+        warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+        warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1, 1, 1, 1, 1, 1, 1");
+        SaveInterimCal(s, app->pages());
+        ASSERT_TRUE(fs::exists(data.path() / "InterimCal20050301.DDX"));
     }
 };
 
@@ -432,20 +453,8 @@ TEST_F(ProgramTest, APageMissingFromTheTableIsAStartUpErrorNamingIt) {
 // the main menu, which came forward once before the restore, shows what was restored at
 // once (the owner's label, the trials), not what it showed before.
 TEST_F(ProgramTest, AnOpenedInterimCalibrationShowsItsStatusOnTheMainMenuAtOnce) {
-    calibdata::CalibState& s = app->state();
-    s.InterimFileName = "InterimCal20050301.DDX";
-    s.InterimBaseName = "InterimCal20050301";
-    fs::create_directories(data.path() / s.InterimBaseName);
-    s.DeviceOwner = "Model Roads Agency";
-    s.LoadCellRefTrials = 2;
-    s.SetupDone = true;
-    // The FWD's data set as a completed setup holds it: the sensor count and gains.
-    calibdata::PDDXFile& warm = app->pages().setup->pdxFWDWarmUp();
-    warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("7");
-    warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
-    warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1, 1, 1, 1, 1, 1, 1");
-    SaveInterimCal(s, app->pages());
-    ASSERT_TRUE(fs::exists(data.path() / "InterimCal20050301.DDX"));
+    app->state().DeviceOwner = "Model Roads Agency";
+    saveTwoLoadCellTrials();
 
     app.reset();
     startProgram();
@@ -465,5 +474,125 @@ TEST_F(ProgramTest, AnOpenedInterimCalibrationShowsItsStatusOnTheMainMenuAtOnce)
     EXPECT_TRUE(owner->isVisible());
     EXPECT_EQ(owner->text(), "FWD Owner: Model Roads Agency");
 }
+
+// The message boxes of the fake seams, but the answer to the question that opens an interim
+// calibration first puts another file in its place: the continue has read the file by then,
+// and everything it takes must come from that text.
+class SwapOnOpen : public plat::MessageBoxService {
+public:
+    SwapOnOpen(std::shared_ptr<plat::MessageBoxService> boxes, fs::path file, std::string swapped)
+        : boxes_(std::move(boxes)), file_(std::move(file)), swapped_(std::move(swapped)) {}
+    int show(const plat::MessageBoxRequest& request) override {
+        if (request.title == "Continue an Interim Calibration") plat::writeFileAtomic(file_, swapped_);
+        return boxes_->show(request);
+    }
+
+private:
+    std::shared_ptr<plat::MessageBoxService> boxes_;
+    fs::path file_;
+    std::string swapped_;
+};
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A continue takes every value from the one text it read and checked: with the file swapped
+// for another save (another center, owner, FWD and folders) once the operator has been asked,
+// or once the continue has read its text, every page (the center page, the FWD page's owner,
+// FWD and calibration folders, the main menu, the header) and the calibration's own folders
+// name the first save's; nothing anywhere names the other; in review mode and with the board,
+// whose preparations read the center configuration.
+struct SwapCase {
+    const char* name;
+    bool board;
+    bool atTheQuestion;  // else once the continue has read the text
+};
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
+const SwapCase kSwapCases[] = {
+    {"ReviewAtTheQuestion", false, true},
+    {"ReviewOnceRead", false, false},
+    {"BoardAtTheQuestion", true, true},
+    {"BoardOnceRead", true, false},
+};
+
+class SwappedSave : public ProgramTest, public skmtest::WithCase<SwapCase> {};
+
+TEST_P(SwappedSave, AContinueTakesEveryValueFromTheTextItChecked) {
+    const SwapCase& c = GetParam();
+    const fs::path firstUnit = data.path() / "Calibrations" / "FirstOwner" / "FW-1";
+    fs::create_directories(firstUnit);
+    fs::create_directories(data.path() / "Calibrations" / "SwappedOwner" / "SW-1");
+    std::ofstream(data.path() / "OrvaneCenterConfig.ini") << kTestCenter;
+    calibdata::CalibState& before = app->state();
+    before.CalibrationCenter = "Test Center";
+    before.DeviceOwner = "FirstOwner";
+    before.DeviceDesignationName = "FW-1";
+    before.DeviceOwnerFolder = firstUnit.parent_path();
+    before.DeviceOwnerSNFolder = firstUnit;
+    saveTwoLoadCellTrials();
+    const fs::path file = data.path() / "InterimCal20050301.DDX";
+    const std::string first = plat::readFileBytes(file);
+    ASSERT_NE(first.find("FirstOwner"), std::string::npos);
+    ASSERT_NE(first.find("Test Center"), std::string::npos);
+    const std::string swapped = replaceAll(
+        replaceAll(replaceAll(first, "FirstOwner", "SwappedOwner"), "FW-1", "SW-1"), "Test Center", "SwappedCenter");
+
+    app.reset();
+    startProgram(c.board);
+    QApplication::processEvents();
+    auto* list = control<QTableWidget>("frmAbout", "grdInterim");
+    ASSERT_NE(list, nullptr);
+    emit list->cellClicked(0, 0);
+    if (c.atTheQuestion) {
+        plat::seams().messageBox = std::make_shared<SwapOnOpen>(plat::seams().messageBox, file, swapped);
+        seams.box.answers = {plat::vbYes};
+        click("frmAbout", "cmdOpenInterimCal");
+    } else {
+        // The start page's steps, the continue given the text it read before the swap.
+        plat::writeFileAtomic(file, swapped);
+        calibdata::CalibState& s = app->state();
+        s.InterimFileName = "InterimCal20050301.DDX";
+        s.InterimBaseName = "InterimCal20050301";
+        OpenInterimCalPrepare(s, app->pages());
+        s.SetupPending = false;
+        calibdata::RestoreInterimCalText(s, app->pages(), first, file);
+        if (s.ErrMsgNumber != 304) OpenInterimCalPrepare(s, app->pages());
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(plat::readFileBytes(file).find("FirstOwner"), std::string::npos) << "the file was not swapped";
+    std::string told;
+    for (const plat::MessageBoxRequest& box : seams.box.asked) told += box.title + ": " + box.text + "\n";
+    ASSERT_NE(app->state().ErrMsgNumber, 304) << told;
+    ASSERT_EQ(front(), "frmMainMenu");
+
+    const calibdata::CalibState& s = app->state();
+    EXPECT_EQ(s.CalibrationCenter, "Test Center");
+    EXPECT_EQ(s.DeviceOwner, "FirstOwner");
+    EXPECT_EQ(s.DeviceDesignationName, "FW-1");
+    EXPECT_EQ(s.DeviceOwnerFolder, std::optional<fs::path>(firstUnit.parent_path()));
+    EXPECT_EQ(s.DeviceOwnerSNFolder, std::optional<fs::path>(firstUnit));
+    auto text = [&](const char* pageName, const char* name) {
+        const QWidget* w = control<QWidget>(pageName, name);
+        return w ? w->property("text").toString().toStdString() : std::string();
+    };
+    EXPECT_EQ(text("frmSetup", "txtCalCenter"), "Test Center");
+    EXPECT_EQ(text("frmSetup", "txtFWDOwner"), "FirstOwner");
+    EXPECT_EQ(text("frmSetup", "txtFWDUnitFolder"), "FW-1");
+    EXPECT_EQ(text("frmSetup", "txtCalibrationFolder"), firstUnit.string());
+    EXPECT_EQ(text("frmMainMenu", "lblFWDOwner"), "FWD Owner: FirstOwner");
+    // Nothing on any page, shown or kept for later, names the other save.
+    for (const QWidget* w : app->master().findChildren<QWidget*>()) {
+        for (const QString& shown : {w->property("text").toString(), w->toolTip(), w->property("plainText").toString()}) {
+            EXPECT_FALSE(shown.contains(QLatin1String("SwappedOwner")) || shown.contains(QLatin1String("SW-1")) ||
+                         shown.contains(QLatin1String("SwappedCenter")))
+                << w->objectName().toStdString() << ": " << shown.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SwappedSave, skmtest::rowsOf(kSwapCases), skmtest::caseName<SwapCase>);
 
 }  // namespace
