@@ -72,6 +72,24 @@ protected:
         return out;
     }
     plat::IniFile written() { return plat::IniFile::load(file); }
+    // The update of the history read, which must write nothing: the file keeps its bytes, the
+    // count stays, and one message names the file first. Returns the message.
+    std::string refusedUpdate() {
+        const std::string before = skmtest::readBytes(file);
+        const std::int16_t count = state->NumberCalibrations;
+        seams.box.asked.clear();
+        history.Update(*state);
+        EXPECT_EQ(skmtest::readBytes(file), before);
+        EXPECT_EQ(state->NumberCalibrations, count);
+        if (seams.box.asked.size() != 1u) {
+            ADD_FAILURE() << seams.box.asked.size() << " messages";
+            return {};
+        }
+        const std::string& text = seams.box.asked[0].text;
+        EXPECT_EQ(text.rfind("Unable to update the FWD calibration history file:\r\n" + file.string() + "\r\n", 0), 0u)
+            << text;
+        return text;
+    }
 };
 
 TEST_F(HistoryTest, ThreeCalibrationsLatestFirst) {
@@ -533,16 +551,9 @@ TEST_F(HistoryTest, ASensorDayThatIsNoDateWritesNothing) {
                              "03-Mar-2005 25:00"}) {
         SCOPED_TRACE(text);
         state->NewSensorCalibrationCenterDate = text;
-        seams.box.asked.clear();
         history.ReadPDDXHistory(*state, file.string());
-        const std::string before = skmtest::readBytes(file);
-        history.Update(*state);
-        EXPECT_EQ(skmtest::readBytes(file), before);
-        EXPECT_EQ(state->NumberCalibrations, 3);
-        ASSERT_EQ(seams.box.asked.size(), 1u);
-        const std::string& told = seams.box.asked[0].text;
-        EXPECT_EQ(told.rfind("Unable to update the FWD calibration history file:\r\n" + file.string() + "\r\n", 0), 0u)
-            << told;
+        ASSERT_EQ(state->NumberCalibrations, 3);
+        const std::string told = refusedUpdate();
         for (const std::string& named : {std::string("NewSensorCalibrationCenterDate"), calibration,
                                          "\"" + std::string(text) + "\" is not a calendar date"})
             EXPECT_NE(told.find(named), std::string::npos) << named << " in " << told;
@@ -562,17 +573,14 @@ TEST_F(HistoryTest, ASensorDayThatIsNoDateWritesNothing) {
 
 TEST_F(HistoryTest, AFailedWriteLeavesFileAndCountAndSaysSo) {
     history.ReadPDDXHistory(*state, file.string());
-    const std::string before = skmtest::readBytes(file);
+    ASSERT_EQ(state->NumberCalibrations, 3);
+    EXPECT_TRUE(seams.box.asked.empty());
+    std::string text;
     {
-        const skmtest::ScopedFileSizeLimit full(before.size());  // the longer file cannot be written
-        history.Update(*state);
+        // The longer file cannot be written.
+        const skmtest::ScopedFileSizeLimit full(skmtest::readBytes(file).size());
+        text = refusedUpdate();
     }
-    EXPECT_EQ(skmtest::readBytes(file), before);
-    EXPECT_EQ(state->NumberCalibrations, 3);
-    ASSERT_EQ(seams.box.asked.size(), 1u);
-    const std::string& text = seams.box.asked[0].text;
-    EXPECT_EQ(text.rfind("Unable to update the FWD calibration history file:\r\n" + file.string() + "\r\n", 0), 0u)
-        << text;
     EXPECT_NE(text.find("left as they were"), std::string::npos) << text;
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) entries += e.is_regular_file();
