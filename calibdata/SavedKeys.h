@@ -21,7 +21,6 @@
 #include <string_view>
 #include <variant>
 
-
 namespace calibdata::savedkeys {
 
 // The version of the saved calibration file: the program that wrote it and the version of
