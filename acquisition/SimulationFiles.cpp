@@ -2,42 +2,28 @@
 
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/Text1252.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace acq {
 
 namespace {
 
-// A number in the C locale: optional sign, digits, decimal point, exponent; blanks around
-// it allowed, nothing else.
-bool parseNumber(std::string_view text, double& out) {
-    std::string_view s = plat::TrimSpacesAndTabs(text);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty() || s.front() == '+' || s.front() == '-') return false;
-    double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
-    out = negative ? -v : v;
-    return true;
-}
-
 std::string lineRef(std::size_t lineNumber) { return "Line " + std::to_string(lineNumber) + ": "; }
 
+// The file's numbers are read in the one grammar of the values read from files
+// (plat::grammar::Number), as every other reader of a file reads them.
 float toSample(std::string_view field, std::size_t lineNumber) {
-    double v = 0;
-    if (!parseNumber(field, v))
+    const std::optional<double> v = plat::grammar::Number(field);
+    if (!v)
         throw SimulationFileError(lineRef(lineNumber) + "\"" + std::string(plat::TrimSpacesAndTabs(field)) + "\" is not a number.");
-    if (std::fabs(v) > std::numeric_limits<float>::max())
+    if (std::fabs(*v) > std::numeric_limits<float>::max())
         throw SimulationFileError(lineRef(lineNumber) + "\"" + std::string(plat::TrimSpacesAndTabs(field)) + "\" is out of range.");
-    return static_cast<float>(v);
+    return static_cast<float>(*v);
 }
 
 void store(SampleBlockInfo& info, std::span<float> samples, float v, std::size_t lineNumber) {
@@ -52,11 +38,11 @@ void store(SampleBlockInfo& info, std::span<float> samples, float v, std::size_t
 double valueAfterEquals(const std::string& line, std::size_t lineNumber) {
     std::size_t eq = line.find('=');
     if (eq == std::string::npos) throw SimulationFileError(lineRef(lineNumber) + "no \"=\" before the value.");
-    double v = 0;
-    std::string rest = line.substr(eq + 1);
-    if (!parseNumber(rest, v))
+    const std::string_view rest = std::string_view(line).substr(eq + 1);
+    const std::optional<double> v = plat::grammar::Number(rest);
+    if (!v)
         throw SimulationFileError(lineRef(lineNumber) + "\"" + std::string(plat::TrimSpacesAndTabs(rest)) + "\" is not a number.");
-    return v;
+    return *v;
 }
 
 bool beginsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -116,10 +102,9 @@ StoredDropValues ReadStoredDropFile(std::string_view bytes, std::span<float> sam
             out.minus1GVoltage = v;
         } else if (keyed && (beginsWith(line, "Initial Burst Ave") || beginsWith(line, "Initial Burst Std"))) {
             // Kept to six decimals, as the value is formatted "0.000000" and read back.
-            double v = valueAfterEquals(line, lineNumber);
-            double six = 0;
-            parseNumber(plat::Format(v, "0.000000"), six);
-            (beginsWith(line, "Initial Burst Ave") ? out.initialBurstAverage : out.initialBurstStdDev) = six;
+            const double v = valueAfterEquals(line, lineNumber);
+            (beginsWith(line, "Initial Burst Ave") ? out.initialBurstAverage : out.initialBurstStdDev) =
+                plat::grammar::Number(plat::Format(v, "0.000000")).value_or(0);
         } else if (sampleSection) {
             // Sample number, time, volts, further columns: the volts are the third field.
             std::size_t first = line.find(',');

@@ -141,15 +141,7 @@ void writeCenterFile(const std::filesystem::path& target, std::string_view text)
 
 void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path) {
     const std::filesystem::path target = CenterKeysTarget(state, path);
-    std::error_code ec;
-    plat::IniFile ini;
-    // An existing file that cannot be read must not be replaced by one holding only these keys.
-    if (std::filesystem::exists(target, ec)) ini = plat::IniFile::parse(plat::readFileBytes(target));
-    // A key the file gives twice with two values: a key written would stand beside its other
-    // value, and which one the file means would stay unsaid; the file is left as it is.
-    if (const auto twice = plat::FindKeyGivenTwice(ini))
-        throw plat::FileError(target, "[" + twice->section + "] " + twice->key + ": " +
-                                          savedkeys::GivenTwiceProblem(*twice) + "; the file is not written into");
+    plat::IniFile ini = plat::ReadProfileForWrite(target);
     ApplyKeyWrites(ini, CenterConfigKeys(state, target.string(), plat::Now()));
     writeCenterFile(target, ini.text());
 }

@@ -40,13 +40,14 @@ const Key kTable[] = {
      .IfLeftOut = "a text: numbers are read with \".\" whatever it says", .ReadRank = 2,
      .At = [](CalibState& s, int) -> Slot { return &s.DecimalSymbol; }},
 
-    // Which file this is and when it was written: nothing reads them back.
+    // Which file this is and when it was written: nothing reads them back (the date and time,
+    // given, still hold a date and a time).
     {.Name = "FileName", .Sect = S::Operations, .Fmt = F::FreeText, .Source = From::File, .Present = P::NotReadBack,
      .IfLeftOut = "nothing reads it back"},
     {.Name = "EndTime", .Sect = S::Operations, .Fmt = F::Time, .Source = From::Now, .Pattern = "hh:nn",
-     .Present = P::NotReadBack, .IfLeftOut = "nothing reads it back"},
+     .Present = P::NotReadBack, .IfLeftOut = "nothing reads it back; given, it is a clock time"},
     {.Name = "EndDate", .Sect = S::Operations, .Fmt = F::Date, .Source = From::Now, .Pattern = "mm-dd-yyyy",
-     .Present = P::NotReadBack, .IfLeftOut = "nothing reads it back"},
+     .Present = P::NotReadBack, .IfLeftOut = "nothing reads it back; given, it is a calendar date"},
 
     // The center and its operator, as its configuration gave them or its page was filled: a
     // center configuration may leave any text out, and the write then puts it empty.

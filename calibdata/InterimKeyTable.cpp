@@ -109,7 +109,9 @@ const Key kTable[] = {
     {.Name = "SensorFinalDate", .Sect = S::Calibration, .Fmt = F::SaveDate, .Written = When::FinalGain,
      .Present = Presence::NotReadBack},
     // The relative calibration's acceptance; a file of an earlier version without them restores.
-    {.Name = "NewSensorCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::FreeText,
+    // The day it was accepted, as the acceptance wrote it ("dd-mmm-yyyy"): the history dates
+    // the sensors' calibration by it.
+    {.Name = "NewSensorCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::Date,
      .Written = When::SensorAccepted,
      .Present = Presence::WhenWritten, .ReadAt = Step::SensorGains, .How = Read::Tested,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.NewSensorCalibrationCenterDate; }},
@@ -219,9 +221,9 @@ const DataSetKey kDataSetTable[] = {
     {.Name = "LoadCellCalibrationCenterGain", .Sect = S::Calibration, .Fmt = F::Number},
     {.Name = "SensorCalibrationCenterGain", .Sect = S::Calibration, .Fmt = F::NumberList,
      .Present = Presence::WhenWritten, .OverSensors = true},
-    {.Name = "LoadCellCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::Text, .Present = Presence::MayLeaveOut,
+    {.Name = "LoadCellCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::Date, .Present = Presence::MayLeaveOut,
      .IfLeftOut = "the FWD's own file gave no earlier calibration center date: the FWD Information page shows none"},
-    {.Name = "SensorCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::Text, .Present = Presence::MayLeaveOut,
+    {.Name = "SensorCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::Date, .Present = Presence::MayLeaveOut,
      .IfLeftOut = "the FWD's own file gave no earlier calibration center date: the FWD Information page shows none"},
     {.Name = "SensorSerialNumbers", .Sect = S::DeviceInformation, .Fmt = F::TextList, .Present = Presence::MayLeaveOut,
      .IfLeftOut = kNotGiven, .OverSensors = true},

@@ -53,6 +53,11 @@ void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, c
     case ik::Format::FreeText: ik::SlotRef<std::string>(at(0), key) = std::move(value); break;
     case ik::Format::Folder: ik::SlotRef<std::optional<fs::path>>(at(0), key) = r.toFolder(section, name, value); break;
     case ik::Format::SaveDate: ik::SlotRef<plat::DateTime>(at(0), key) = r.toDate(section, name, value); break;
+    case ik::Format::Date:
+        // Kept as the text the save wrote, once it reads as a date by the rule of every date key.
+        r.toDate(section, name, value);
+        ik::SlotRef<std::string>(at(0), key) = std::move(value);
+        break;
     case ik::Format::NumberList:
         // A list with fewer fields restores 0 for the missing ones.
         for (int n = 0, count = ik::ValueCount(s, key.Count); n < count; ++n) {
@@ -71,7 +76,6 @@ void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, c
             setWhole(at(n), r.listWhole(section, name, value, n + 1, key.Lo, key.Hi));
         break;
     case ik::Format::Version: break;
-    case ik::Format::Date:
     case ik::Format::Time:
     case ik::Format::TextList:
         throw std::logic_error(std::string("interim key ") + key.Name + " has a format the restore does not read");

@@ -71,14 +71,15 @@ std::string valueText(CalibState& s, const ik::Key& key, int i, int j, const std
     case ik::Format::Flag:
     case ik::Format::ExactTrue: return ik::SlotRef<bool>(at(0), key) ? "True" : "False";
     case ik::Format::Text:
-    case ik::Format::FreeText: return ik::SlotRef<std::string>(at(0), key);
+    case ik::Format::FreeText:
+    // A date the calibration keeps as the text it was made in (the acceptance's day).
+    case ik::Format::Date: return ik::SlotRef<std::string>(at(0), key);
     case ik::Format::Folder: return ik::SlotRef<std::optional<fs::path>>(at(0), key)->string();
     case ik::Format::SaveDate: return today;
     case ik::Format::NumberList: return list([&](int n) { return plat::CStr(ik::SlotRef<double>(at(n), key)); });
     case ik::Format::WholeList: return list([&](int n) { return plat::CStr(ik::WholeOf(at(n), key)); });
     case ik::Format::Comment: return CommentKeyValue(s);
     case ik::Format::Version: return std::string(savedkeys::kVersion);
-    case ik::Format::Date:
     case ik::Format::Time:
     case ik::Format::TextList: break;
     }

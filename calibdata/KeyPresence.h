@@ -16,7 +16,8 @@ enum class Presence {
     WhenWritten,
     // A file may leave the key out; its row says what a file without it means (`IfLeftOut`).
     MayLeaveOut,
-    // Written for a person to read: nothing reads it back, so nothing is checked of it.
+    // Written for a person to read: nothing reads it back, so a file may leave it out; a value
+    // it gives is still of its key's type (a date key holds a date).
     NotReadBack,
 };
 

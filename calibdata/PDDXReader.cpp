@@ -165,6 +165,19 @@ void requireCount(const Count& c, std::string_view text, const std::string& path
                              plat::grammar::Fault("=", text, plat::grammar::kNotAWholeNumber));
 }
 
+// A count the file gives (its text into `text`), classified: refused when it is no whole
+// number (requireCount) and when it passes the most the data set can number, `limit` naming
+// them ("the 32767 drops a test location can number").
+Count fileCount(const PDDXSource& src, std::string_view section, std::string_view key, std::string_view limit,
+                std::string& text) {
+    text = src.get(section, key);
+    const Count c = classify(text);
+    requireCount(c, text, src.path(), section, key);
+    if (c.kind == CountKind::OutOfRange)
+        throw PDDXCountError(src.path(), section, key, "= " + Quoted(text) + " passes " + std::string(limit));
+    return c;
+}
+
 std::string numbered(std::string_view prefix, long n) {
     std::string s(prefix);
     s += pddx::NumberText(n);
@@ -214,12 +227,9 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
 
     // Test locations.
     {
-        std::string v = src.get(pddx::kDeflectionData, pddx::kNumberOfTestLocations);
-        Count c = classify(v);
-        requireCount(c, v, path, pddx::kDeflectionData, pddx::kNumberOfTestLocations);
-        if (c.kind == CountKind::OutOfRange)
-            throw PDDXCountError(path, pddx::kDeflectionData, pddx::kNumberOfTestLocations,
-                                 "= " + Quoted(v) + " passes the 32767 test locations a data set can number");
+        std::string v;
+        const Count c = fileCount(src, pddx::kDeflectionData, pddx::kNumberOfTestLocations,
+                                  "the 32767 test locations a data set can number", v);
         plan.locations = c.kind == CountKind::Whole && c.value > 0 ? c.value : 0;
         if (static_cast<std::size_t>(plan.locations) > PDDXLocationBudget(src.sizeBytes()))
             throw PDDXCountError(path, pddx::kDeflectionData, pddx::kNumberOfTestLocations,
@@ -238,12 +248,8 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
         plan.drops.assign(static_cast<std::size_t>(plan.locations), 0);
         for (int i = 1; i <= plan.locations; ++i) {
             std::string section = numbered(pddx::kTestLocationPrefix, i);
-            std::string v = src.get(section, pddx::kNumberOfDrops);
-            Count c = classify(v);
-            requireCount(c, v, path, section, pddx::kNumberOfDrops);
-            if (c.kind == CountKind::OutOfRange)
-                throw PDDXCountError(path, section, pddx::kNumberOfDrops,
-                                     "= " + Quoted(v) + " passes the 32767 drops a test location can number");
+            std::string v;
+            const Count c = fileCount(src, section, pddx::kNumberOfDrops, "the 32767 drops a test location can number", v);
             int n = c.kind == CountKind::Whole && c.value > 0 ? c.value : 0;
             plan.drops[static_cast<std::size_t>(i - 1)] = n;
             total += static_cast<std::size_t>(n);
@@ -255,12 +261,9 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
 
     // Calibration records.
     {
-        std::string v = src.get(pddx::kDeviceCalibration, pddx::kNumberCalibrations);
-        Count c = classify(v);
-        requireCount(c, v, path, pddx::kDeviceCalibration, pddx::kNumberCalibrations);
-        if (c.kind == CountKind::OutOfRange)
-            throw PDDXCountError(path, pddx::kDeviceCalibration, pddx::kNumberCalibrations,
-                                 "= " + Quoted(v) + " passes the 32767 calibration records a data set can number");
+        std::string v;
+        const Count c = fileCount(src, pddx::kDeviceCalibration, pddx::kNumberCalibrations,
+                                  "the 32767 calibration records a data set can number", v);
         // The shared count takes the file's number as it stands; a negative one would be a
         // negative size for whoever lists the records.
         if (c.kind == CountKind::Whole && c.value < 0)
@@ -380,15 +383,6 @@ void ReadPDDXSource(const PDDXSource& source, PDDXFile& pddx, bool skipCounters,
 
 void ReadPDDXFile(const std::string& path, PDDXFile& pddx, bool skipCounters, CalibState& state) {
     readChecked(PDDXSource::load(path), pddx, skipCounters, state);
-}
-
-void ReadPDDXElement(const PDDXSource& source, const PDDXElement& element, PDDXFile& pddx, bool skipCounters) {
-    readKey(source, element.SectionName(), element.Handle(), pddx, skipCounters);
-}
-
-void ReadPDDXElement(const std::string& path, const PDDXElement& element, PDDXFile& pddx, bool skipCounters) {
-    if (skipCounters && isCounterKey(element.Handle())) return;
-    ReadPDDXElement(PDDXSource::load(path), element, pddx, skipCounters);
 }
 
 }  // namespace calibdata

@@ -91,10 +91,6 @@ void ReadPDDXFile(const std::string& path, PDDXFile& pddx, bool skipCounters, Ca
 void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx, bool skipCounters,
                   CalibState& state);
 
-// Reads the key of `element` (its section's name and its handle) from the file and stores
-// it into `pddx`'s element of that section and key (which may be another data set's).
-void ReadPDDXElement(const std::string& path, const PDDXElement& element, PDDXFile& pddx, bool skipCounters);
-
 // Building blocks for other readers of the same text (the converter's reader can use them).
 // A parsed PDDX text: the INI service's parse (plat::IniFile) with the reader's cut of
 // values to 254 bytes. Look-ups remember where the last key was found (keys are mostly
@@ -144,8 +140,5 @@ std::optional<plat::DateTime> PDDXDate(std::string_view text);
 // ReadPDDXFile of a source already parsed and checked whole by the caller (a key given twice
 // included: it is not judged again).
 void ReadPDDXSource(const PDDXSource& source, PDDXFile& pddx, bool skipCounters, CalibState& state);
-
-// ReadPDDXElement against a parsed source.
-void ReadPDDXElement(const PDDXSource& source, const PDDXElement& element, PDDXFile& pddx, bool skipCounters);
 
 }  // namespace calibdata

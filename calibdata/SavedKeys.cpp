@@ -101,11 +101,6 @@ Fault ToDateOrTime(Format format, std::string_view text, plat::DateTime& out, st
     return fault;
 }
 
-std::string QuotedValue(std::string_view value) {
-    constexpr std::size_t shown = 60;
-    return "\"" + (value.size() > shown ? std::string(value.substr(0, shown)) + "..." : std::string(value)) + "\"";
-}
-
 std::string WholeProblem(Fault fault, std::string_view text, long long lo, long long hi) {
     if (fault == Fault::OutOfRange)
         return "the value " + QuotedValue(savedTrimmed(text)) + " is out of range (" + std::to_string(lo) + " to " +
@@ -150,10 +145,6 @@ bool MayBeEmpty(Format format) { return format == Format::FreeText || format == 
 
 bool SavedByThisProgram(const plat::IniFile& ini) {
     return ini.hasKey(SectionName(Section::Header), kVersionKey);
-}
-
-std::string GivenTwiceProblem(const plat::KeyGivenTwice& twice) {
-    return "the key is given twice, with the values " + QuotedValue(twice.first) + " and " + QuotedValue(twice.second);
 }
 
 }  // namespace calibdata::savedkeys

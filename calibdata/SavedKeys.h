@@ -11,6 +11,7 @@
 // (calibdata/StoredCalibration.h) walk the tables; the restore, the review and the center
 // reading convert through these functions.
 #include "platform/DateTime.h"
+#include "platform/IniFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,11 +20,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-
-namespace plat {
-class IniFile;
-struct KeyGivenTwice;
-}
 
 namespace calibdata::savedkeys {
 
@@ -65,8 +61,8 @@ Fault ToDate(std::string_view text, plat::DateTime& out);
 // no time, never midnight. The day is the classic day 0, as a time alone always read.
 Fault ToTime(std::string_view text, plat::DateTime& out);
 
-// The value as a message shows it: quoted, a long one cut.
-std::string QuotedValue(std::string_view value);
+// The value as a message shows it: quoted, a long one cut (the words of every file's messages).
+using plat::QuotedValue;
 // The problem words of a value that did not convert: "the value "x" is not a number", ...
 std::string WholeProblem(Fault fault, std::string_view text, long long lo, long long hi);
 std::string NumberProblem(std::string_view text);
@@ -90,7 +86,7 @@ enum class Format {
     Text,        // text on one line, never empty
     FreeText,    // text on one line that a save may write empty (what a person typed, or was never given)
     Folder,      // a folder's full path; the restore needs the folder to exist
-    Date,        // a calendar date, in the pattern of its key
+    Date,        // a calendar date, in the pattern of its key (an interim key's variable keeps its text)
     Time,        // a clock time, in the pattern of its key
     SaveDate,    // the date of the save as "dd-mmm-yyyy"
     NumberList,  // numbers separated by commas, every item there
@@ -141,8 +137,8 @@ inline long long WholeOf(Slot slot, const char* key) {
 bool SavedByThisProgram(const plat::IniFile& ini);
 
 // A key given twice in the text with two different values (plat::FindKeyGivenTwice): its
-// refusal's words, "the key is given twice, with the values "7" and "71"", the same for a save
-// and a center configuration.
-std::string GivenTwiceProblem(const plat::KeyGivenTwice& twice);
+// refusal's words, "the key is given twice, with the values "7" and "71"", the same for a save,
+// a center configuration and a file a key is written into.
+using plat::GivenTwiceProblem;
 
 }  // namespace calibdata::savedkeys

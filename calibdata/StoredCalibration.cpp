@@ -200,8 +200,9 @@ std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& i
     // voltages, A or B.
     const std::string center(centercfg::kCenterSection);
     const bool pairB = centerkeys::ChoosesPairB(ini);
+    // A key nothing reads back need not be there, but one given holds a value of its type (a
+    // date a date): the save wrote it so.
     for (const centerkeys::Key& key : centerkeys::Table()) {
-        if (key.Present == Presence::NotReadBack) continue;
         // The pair the file does not choose is not read, as the reading of a center
         // configuration does not read it.
         if (!centerkeys::Written(key, pairB)) continue;
@@ -212,7 +213,7 @@ std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& i
     }
     for (const ik::DataSetKey& key : ik::DataSetTable()) {
         // The sensor count is read first, above.
-        if (key.Present == Presence::NotReadBack || key.Name == countKey) continue;
+        if (key.Name == countKey) continue;
         // A list over the sensors is written when the file has sensors.
         const bool written = !key.OverSensors || sensors > 0;
         if (auto problem = storedKeyProblem(ini, std::string(savedkeys::SectionName(key.Sect)), key.Name, key.Fmt,
@@ -357,9 +358,12 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
         return false;
     };
 
+    // The keys the restore reads, and those it does not read back but a save writes in a type
+    // of its own (a date).
     std::vector<const ik::Key*> rows;
     for (const ik::Key& key : ik::Table())
-        if (key.How != ik::Read::Never && key.ReadAt != ik::Step::None) rows.push_back(&key);
+        if ((key.How != ik::Read::Never && key.ReadAt != ik::Step::None) || key.Present == Presence::NotReadBack)
+            rows.push_back(&key);
 
     // The trials' keys end with their count: none of the trial after the last, none without
     // the count.
@@ -383,7 +387,6 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
     ik::Walk(rows, *s, false, [&](const ik::Key& key, int i, int j) {
         if (problem) return;
         const std::string section(ik::SectionName(key.Sect));
-        if (key.Present == Presence::NotReadBack) return;
         problem = storedKeyProblem(ini, section, ik::KeyName(key, i, j), key.Fmt,
                                    mustBeThere(key.Present, savedUnder(key.Written)), ik::ValueCount(*s, key.Count),
                                    key.Lo, key.Hi);

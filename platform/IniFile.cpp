@@ -386,14 +386,30 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return value;
 }
 
+std::string QuotedValue(std::string_view value) {
+    constexpr std::size_t shown = 60;
+    return "\"" + (value.size() > shown ? std::string(value.substr(0, shown)) + "..." : std::string(value)) + "\"";
+}
+
+std::string GivenTwiceProblem(const KeyGivenTwice& twice) {
+    return "the key is given twice, with the values " + QuotedValue(twice.first) + " and " + QuotedValue(twice.second);
+}
+
+IniFile ReadProfileForWrite(const std::filesystem::path& path) {
+    std::error_code ec;
+    IniFile ini;
+    if (std::filesystem::exists(path, ec)) ini = IniFile::adopt(readFileBytes(path));
+    if (const auto twice = FindKeyGivenTwice(ini))
+        throw FileError(path, "[" + twice->section + "] " + twice->key + ": " + GivenTwiceProblem(*twice) +
+                                  "; the file is not written into");
+    return ini;
+}
+
 std::string WriteProfileKeyReason(std::string_view section, std::string_view key, std::string_view value,
                                   const std::filesystem::path& path) {
     try {
         const std::filesystem::path actual = resolvePathNoCase(path);
-        std::error_code ec;
-        IniFile ini;
-        // A file that exists but cannot be read must not be replaced by one holding only this key.
-        if (std::filesystem::exists(actual, ec)) ini = IniFile::adopt(readFileBytes(actual));
+        IniFile ini = ReadProfileForWrite(actual);
         ini.set(section, key, value);
         writeFileAtomic(actual, ini.text());
         return {};

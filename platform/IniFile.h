@@ -178,11 +178,12 @@ private:
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
                                     int bufferSize, const std::filesystem::path& path);
 // WritePrivateProfileString: writes "key=value" into the file (created when missing),
-// atomically. Returns false when the file cannot be written.
+// atomically (WriteProfileKeyReason). Returns false when the file is not written.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::filesystem::path& path);
-// The same write, giving the system's reason when it fails (empty when it succeeded), so that
-// a caller can tell the operator why; the file is then left as it was.
+// The same write, giving the reason when the file is not written (empty when it is), so that
+// a caller can tell the operator why: the system's reason, or the key the file gives twice
+// (ReadProfileForWrite); the file is then left as it was.
 std::string WriteProfileKeyReason(std::string_view section, std::string_view key, std::string_view value,
                                const std::filesystem::path& path);
 
@@ -205,5 +206,21 @@ struct KeyGivenTwice {
 // reader takes (a device's file may repeat a key the reader never reads).
 std::optional<KeyGivenTwice> FindKeyGivenTwice(const IniFile& ini, const KeyFilter& judged = {});
 std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text, const KeyFilter& judged = {});
+
+// A value as a message shows it: in double quotes, one of more than 60 characters cut there
+// with "..." after it.
+std::string QuotedValue(std::string_view value);
+// The words of a key given twice, the same for every file that gives one: "the key is given
+// twice, with the values "7" and "71"".
+std::string GivenTwiceProblem(const KeyGivenTwice& twice);
+
+// The INI file at `path` (its spelling already resolved) read for a write of its keys, the one
+// reading of every writer that puts keys into a file it does not write whole anew: empty when
+// the file does not exist. Throws FileError naming the file, and nothing may be written, when
+// the file cannot be read (it must not be replaced by one holding only the keys written), and
+// when it gives a key twice with two values ("[section] key: the key is given twice, with the
+// values ...; the file is not written into"): a key written would stand beside its other
+// value, and which one the file means would stay unsaid.
+IniFile ReadProfileForWrite(const std::filesystem::path& path);
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include "calibdata/DataSetValues.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/FileRoutines.h"
+#include "calibdata/InterimCal.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SavedKeys.h"
 #include "calibdata/SharedRoutines.h"
@@ -309,7 +310,22 @@ void FWDHistory::Update(calibdata::CalibState& state) {
     // update, a day of this calibration, stands for it.
     const plat::DateTime loadCellDate =
         state.LoadCellAcceptedDate != plat::DateTime{} ? state.LoadCellAcceptedDate : dayOf(now);
-    const plat::DateTime sensorDate = plat::ParseDate(state.NewSensorCalibrationCenterDate).value_or(dayOf(now));
+    // The sensors' day, as their acceptance wrote it, read by the rule of every date key; a
+    // calibration that does not keep it (restored from a save of an earlier build) is dated
+    // the day of the update. A text that is no date dates nothing: the file is not written.
+    plat::DateTime sensorDate = dayOf(now);
+    if (sensors && !plat::TrimSpacesAndTabs(state.NewSensorCalibrationCenterDate).empty() &&
+        calibdata::savedkeys::ToDate(state.NewSensorCalibrationCenterDate, sensorDate) !=
+            calibdata::savedkeys::Fault::None) {
+        const std::string from = state.InterimFileName.empty()
+                                      ? std::string("this calibration")
+                                      : "the calibration " + calibdata::InterimFilePath(state).string();
+        reportNotUpdated(readPath_, "NewSensorCalibrationCenterDate in section \"" +
+                                        std::string(calibdata::interimcal::kCalibrationSection) + "\" of " + from +
+                                        ": " + calibdata::savedkeys::DateProblem(state.NewSensorCalibrationCenterDate) +
+                                        ", so the sensors' calibration has no day to be dated by.");
+        return;
+    }
     const int sensorCount = std::clamp<int>(state.NumberOfDeflectionSensors, 0, 12);
     std::string serials, gains;
     const char* pattern = state.Manufacturer == 1 ? "#0.00000000" : "#0.0000";

@@ -72,6 +72,20 @@ std::optional<bool> centerFlag(std::string_view text) {
     return v;
 }
 
+// The date or time of a date or time key: a date key holds a calendar date and a time key a
+// clock time, by the rule of the save's keys (a time in a date's place is no day, a date in a
+// time's place no hour). `value` is the value as the file gives it (`taken` what the reading
+// takes for it); one that is not throws CenterConfigError naming `file`, the key and the value.
+plat::DateTime centerDateOrTime(const ck::Key& key, const std::string& taken, const std::string& value,
+                                const std::string& file) {
+    plat::DateTime d{};
+    if (sk::ToDateOrTime(key.Fmt, taken, d) != sk::Fault::None)
+        throw CenterConfigError(file, key.Name, value,
+                                std::string(key.Fmt == sk::Format::Time ? plat::grammar::kNotATime
+                                                                        : plat::grammar::kNotADate));
+    return d;
+}
+
 // Takes the value of a center key into the state, converted as its format says; `value` as
 // the data set or the file gives it. A value that does not convert throws CenterConfigError
 // naming `file`, the key and the value.
@@ -115,14 +129,7 @@ void takeCenterValue(calibdata::CalibState& s, const ck::Key& key, const std::st
             into = now;
             return;
         }
-        // A date key holds a calendar date and a time key a clock time, by the rule of the
-        // save's keys: a time in a date's place is no day, a date in a time's place no hour.
-        plat::DateTime d{};
-        if (sk::ToDateOrTime(key.Fmt, taken, d) != sk::Fault::None)
-            throw CenterConfigError(file, name, value,
-                                    std::string(key.Fmt == sk::Format::Time ? plat::grammar::kNotATime
-                                                                            : plat::grammar::kNotADate));
-        into = d;
+        into = centerDateOrTime(key, taken, value, file);
         return;
     }
     case sk::Format::NumberList: {
@@ -271,6 +278,13 @@ void CheckCenterKeys(const plat::IniFile& ini, const std::string& file) {
         if (ck::MustHoldValue(key, useB, holder) && plat::TrimSpacesAndTabs(ini.get(own, key.Name, "")).empty())
             throw CenterConfigError::Empty(file, key.Name, own);
     }
+    // A date or time the reading does not take (the file's own end date and time) need not be
+    // given; given, it is a date or a time as every other date and time key.
+    for (const ck::Key& key : ck::Table()) {
+        if (key.ReadRank > 0 || (key.Fmt != sk::Format::Date && key.Fmt != sk::Format::Time)) continue;
+        const std::string value = ini.get(sk::SectionName(key.Sect), key.Name, "");
+        if (!plat::TrimSpacesAndTabs(value).empty()) centerDateOrTime(key, value, value, file);
+    }
 }
 
 void CheckCenterConfigText(const plat::IniFile& ini, const std::string& file) {
@@ -345,8 +359,6 @@ fs::path InterimCenterConfigPath(const calibdata::CalibState& s) {
     const fs::path folder = s.InterimBaseName.empty() ? s.ProgramFolder : plat::resolveNoCase(s.ProgramFolder, s.InterimBaseName);
     return plat::resolveNoCase(folder, calibdata::centercfg::kFileName);
 }
-
-void RequireCenterSection(const fs::path& file) { requireCenterSection(plat::IniFile::parse(plat::readFileBytes(file)), file.string()); }
 
 CheckedCenterConfig::CheckedCenterConfig() = default;
 CheckedCenterConfig::CheckedCenterConfig(CheckedCenterConfig&&) noexcept = default;
@@ -434,12 +446,6 @@ bool HoldsReviewSetupKeys(const plat::IniFile& ini) {
 
 void ApplyStoredCalibrationVersion(calibdata::CalibState& s, const plat::IniFile& stored) {
     if (HoldsReviewSetupKeys(stored)) s.InterimCalVersion2 = true;
-}
-
-std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) {
-    const calibdata::PDDXSource source = calibdata::PDDXSource::load(file.string());
-    refuseKeyGivenTwice(source.ini(), file.string());
-    return ReadReviewSetupKeys(s, source.ini(), file.string());
 }
 
 std::string ReadReviewSetupKeys(calibdata::CalibState& s, const plat::IniFile& ini, const std::string& name) {

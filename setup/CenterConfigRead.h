@@ -88,17 +88,13 @@ void ApplyInterimVersion(calibdata::CalibState& state, const std::string& versio
 // an existing file of that name in any case taken.
 std::filesystem::path InterimCenterConfigPath(const calibdata::CalibState& state);
 
-// A center configuration is a file that holds the section "FWD Calibration Center": anything
-// else (a file of other content, random bytes) would read as an empty center. Throws
-// plat::FileError naming the file when it cannot be read or lacks that section.
-void RequireCenterSection(const std::filesystem::path& file);
-
 // The whole reading of one file (steps 2 to 7): the data set loaded, the keys taken, the
 // version flag, the restored calibration's levels and drops, the notes, and the interim copy
 // rewritten in one replacement (nothing written when its folder does not exist). An empty
 // file name does nothing. The file is tried first (ProbeCenterConfigFile): throws
 // CenterConfigError for a key missing or misplaced or a value that cannot be converted, and
-// plat::FileError when an existing file is no center configuration (RequireCenterSection),
+// plat::FileError when an existing file is no center configuration (it holds no section
+// "FWD Calibration Center": a file of other content, random bytes, would read as an empty center),
 // with nothing changed; plat::FileError also when the file or the interim copy cannot be read
 // or written.
 void ReadCenterConfigFile(calibdata::CalibState& state, calibdata::PDDXFile& pdx, const std::string& fileName,
@@ -158,10 +154,9 @@ void ApplyStoredCalibrationVersion(calibdata::CalibState& state, const plat::Ini
 // another computer and is not needed). Returns the text the comment boxes show
 // (calibdata::CommentText), empty when the file holds no comment. A key of the setup
 // values that is missing or holds no number throws
-// CenterConfigError; the values before it stay set. Of a file, a key given twice with two
-// values throws CenterConfigError before anything is set.
-std::string ReadReviewSetupKeys(calibdata::CalibState& state, const std::filesystem::path& file);
-// The same of the stored file's text read and checked once by the caller; `fileName` names it.
+// CenterConfigError; the values before it stay set. Of the stored file's text, read and
+// checked once by the caller (a key given twice with two values refused there); `fileName`
+// names it.
 std::string ReadReviewSetupKeys(calibdata::CalibState& state, const plat::IniFile& stored, const std::string& fileName);
 
 }  // namespace setup

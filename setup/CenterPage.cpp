@@ -132,8 +132,9 @@ void TakeCenterText(calibdata::CalibState& state, CenterText box, const std::str
     const fs::path path = InterimCenterConfigPath(state);
     std::error_code ec;
     if (!fs::is_directory(path.parent_path(), ec)) return;
-    if (!plat::WritePrivateProfileString(calibdata::centercfg::kCenterSection, key, text, path))
-        throw plat::FileError(path, "the key \"" + std::string(key) + "\" could not be written");
+    if (const std::string cause = plat::WriteProfileKeyReason(calibdata::centercfg::kCenterSection, key, text, path);
+        !cause.empty())
+        throw plat::FileError(path, "the key \"" + std::string(key) + "\" could not be written: " + cause);
 }
 
 fs::path ApprovedCenterConfigPath(const calibdata::CalibState& state) {

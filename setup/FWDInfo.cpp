@@ -8,6 +8,7 @@
 #include "calibdata/FileRoutines.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
+#include "calibdata/SavedKeys.h"
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/TrialFileConversion.h"
 #include "platform/FileSystem.h"
@@ -138,10 +139,13 @@ DateBox CheckDateBox(std::string_view text) {
         d.kind = Typed::Empty;
         return d;
     }
-    if (auto date = plat::ParseDate(t)) {
+    // A calendar date by the rule of every date key: a clock time typed in the box is no day
+    // (never 30-Dec-1899).
+    plat::DateTime date{};
+    if (calibdata::savedkeys::ToDate(t, date) == calibdata::savedkeys::Fault::None) {
         d.kind = Typed::Accepted;
-        d.date = *date;
-        d.text = plat::Format(*date, "dd-mmm-yyyy");
+        d.date = date;
+        d.text = plat::Format(date, "dd-mmm-yyyy");
         d.colour = DateColour(true);
     }
     return d;

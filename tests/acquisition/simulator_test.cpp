@@ -8,13 +8,21 @@
 #include "calibdata/CalibState.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "platform/Grammar.h"
+#include "platform/Text1252.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -487,6 +495,53 @@ TEST(StoredDropReader, RefusesBadFilesNamingTheLine) {
             EXPECT_STREQ(e.what(), c.error);
         }
     }
+}
+
+// The drop files' numbers are read in the one grammar of the values read from files, as every
+// other reader of a file reads them, wherever a number stands (a numbered file's field, a
+// stored drop's volts, a keyed value): a text the grammar takes is the number it names (a
+// magnitude far below the smallest double is zero, not a refusal), one it refuses is refused
+// naming the line.
+TEST(SimulationFileNumbers, AreReadInTheOneGrammar) {
+    // Texts without a comma: a comma parts a file's fields before a number is read.
+    for (const char* text : {"1e-400", "-1E-400", "4.9e-330", "0.5", ".5", "5.", "+5", "-0", "1e5", "2.5E-3", " 7 ",
+                             "1e400", "3.5e38", "&H10", "0x10", "inf", "nan", "NaN", "Inf", "1 000", "5 mm", "--1",
+                             "1.2.3", "1e", "e5", ".", "1d5", "1_000"}) {
+        SCOPED_TRACE(text);
+        const std::optional<double> number = plat::grammar::Number(text);
+        const bool fits = number && std::fabs(*number) <= std::numeric_limits<float>::max();
+        const std::string refusal = std::string("\"") + std::string(plat::TrimSpacesAndTabs(text)) + "\" is " +
+                                    (number ? "out of range." : "not a number.");
+        std::vector<float> block(4, -1.0f);
+        const std::vector<std::pair<bool, std::string>> files = {{false, std::string("1,") + text},
+                                                                 {true, std::string("Sample\r\n1,0,1\r\n2,0,") + text}};
+        for (const auto& [stored, bytes] : files) {
+            SCOPED_TRACE(bytes);
+            try {
+                const acq::SampleBlockInfo info = stored ? acq::ReadStoredDropFile(bytes, block).block
+                                                         : acq::ReadNumberedSimulationFile(bytes, block);
+                EXPECT_TRUE(fits) << "taken";
+                ASSERT_EQ(info.count, 2u);
+                if (number) {
+                    EXPECT_EQ(block[1], static_cast<float>(*number));
+                }
+            } catch (const acq::SimulationFileError& e) {
+                EXPECT_FALSE(fits) << e.what();
+                EXPECT_EQ(e.what(), std::string(stored ? "Line 3: " : "Line 1: ") + refusal);
+            }
+        }
+        try {
+            const acq::StoredDropValues v = acq::ReadStoredDropFile(std::string("Daily Shunt Multiplier = ") + text, block);
+            ASSERT_TRUE(number) << "taken";
+            EXPECT_EQ(v.shuntCalibrationMultiplier, *number);
+        } catch (const acq::SimulationFileError& e) {
+            EXPECT_FALSE(number) << e.what();
+            EXPECT_EQ(e.what(), "Line 1: \"" + std::string(plat::TrimSpacesAndTabs(text)) + "\" is not a number.");
+        }
+    }
+    // A comma in a keyed value is no decimal comma: no number.
+    std::vector<float> block(4);
+    EXPECT_THROW(acq::ReadStoredDropFile("Daily Shunt Multiplier = 1,5", block), acq::SimulationFileError);
 }
 
 TEST(NumberedReader, ReadsNumbersSeparatedByCommasAndLineEnds) {

@@ -765,7 +765,7 @@ TEST_F(InterimCal, SaveThenRestoreAtTheRecordBounds) {
 // A saved calibration comes back whole or not at all. From a save that holds every key, each
 // interim key removed, emptied, or given a value of the wrong type is refused with one
 // message naming the key, the file left as it is; but for what a save writes too: no key for
-// a folder never set, an empty free text, and SensorFinalDate, which is not read back.
+// a folder never set, an empty free text, and no SensorFinalDate, which is not read back.
 TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
     completeTheCalibration(/*dateFolder=*/true, /*fwdElements=*/false);
     SaveInterimCal(*saved_, pages_.pages);
@@ -780,7 +780,7 @@ TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
     const std::set<std::string> mayBeMissing = {"DeviceOwnerFolder", "DeviceOwnerSNFolder", "DeviceOwnerSNDateFolder",
                                                 "SensorFinalDate", "InterimFileVersion"};
     const std::set<std::string> freeTexts = {"DeviceOwner", "DeviceSerialNumber", "CalibrationComment",
-                                             "NewSensorCalibrationCenterDate", "NewSensorCalibrationCenterGain"};
+                                             "NewSensorCalibrationCenterGain"};
     struct Variant {
         const char* how;
         std::function<std::string(const std::string& name, const std::string& value)> line;  // "" removes it
@@ -790,7 +790,7 @@ TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
         {"removed", [](const std::string&, const std::string&) { return std::string(); },
          [&](const std::string& name) { return mayBeMissing.count(name) > 0; }},
         {"emptied", [](const std::string& name, const std::string&) { return name + "="; },
-         [&](const std::string& name) { return freeTexts.count(name) > 0 || name == "SensorFinalDate"; }},
+         [&](const std::string& name) { return freeTexts.count(name) > 0; }},
         {"of the wrong type",
          [&](const std::string& name, const std::string& value) {
              // A list's first value, a folder that is not there, or a word for anything else.
@@ -799,7 +799,7 @@ TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
              if (value.rfind(dir_.string(), 0) == 0) return name + "=" + (dir_ / "no such folder").string();
              return name + "=x";
          },
-         [&](const std::string& name) { return freeTexts.count(name) > 0 || name == "SensorFinalDate"; }},
+         [&](const std::string& name) { return freeTexts.count(name) > 0; }},
     };
     const std::vector<IniKeyWrite> keys = InterimKeys(*saved_, fakes_.clock.current);
     // Every family of keys is there: the trials of each kind, the acceptances, the folders.
@@ -987,6 +987,75 @@ TEST_F(InterimCal, EveryKeyRemovedMovedWithADecimalCommaOrCutAwayIsRefusedOrRest
         EXPECT_TRUE(fakes.log.empty());
         expectNothingTakenButTheFailure(before, *restored);
     }
+    plat::writeFileAtomic(file(), good);
+}
+
+// Every date and time key of a save holds a date or a time by the one rule of the date and
+// time keys, whether the restore reads it back or not (the sensors' acceptance day, the day of
+// their final gains, the file's end date and time, the FWD's earlier calibration days): each
+// given a clock time (a date key) or a date (a time key), a day no calendar has, or a word,
+// is refused in one message naming the file and the key, the file as it was and nothing of
+// it taken. The keys are every key of the save whose name says it holds a date or a time,
+// against the test's own list; a date or a time in another form of the rule restores.
+TEST_F(InterimCal, EveryDateAndTimeKeyOfASaveHoldsADateOrATime) {
+    completeTheCalibration(/*dateFolder=*/true, /*fwdElements=*/true);
+    // The FWD's earlier calibrations at a center, as its own file gave them.
+    PDDXFile& warm = pages_.setup.warmUp;
+    warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterDate"].setValue("01-Jun-2004");
+    warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterDate"].setValue("6/2/2004");
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string good = plat::readFileBytes(file());
+
+    const std::set<std::string> dates = {"NewLoadCellCalibrationCenterDate", "SensorFinalDate",
+                                         "NewSensorCalibrationCenterDate",   "LoadCellCalibrationCenterDate",
+                                         "SensorCalibrationCenterDate",      "EndDate",
+                                         "ReferenceLoadCellCalibrationDate", "AccelReferenceCalibrationDate",
+                                         "AccelDailyCalibrationDate"};
+    const std::set<std::string> times = {"EndTime", "AccelDailyCalibrationTime"};
+    const std::vector<std::string> notADate = {"08:05", "14:30", "0:00", "2/30/2026", "31-Apr-2026", "13/12/2003",
+                                               "2026-12-17 25:00", "soon", "x"};
+    const std::vector<std::string> notATime = {"2026-12-17", "12/17/2026", "25:30", "14:61", "2/30/2026", "soon"};
+    const std::vector<std::string> aDate = {"12/17/2026", "17-Dec-2026", "2026-12-17", "2/29/2024"};
+    const std::vector<std::string> aTime = {"08:05", "8:05:30", "8:05 PM"};
+
+    std::set<std::string> seen;
+    skmtest::RecordingPages fakes;
+    for (const skmtest::SavedLine& l : skmtest::SavedLines(good)) {
+        if (!l.key.ends_with("Date") && !l.key.ends_with("Time")) continue;
+        seen.insert(l.key);
+        const bool time = times.count(l.key) > 0;
+        EXPECT_TRUE(time || dates.count(l.key)) << l.key << ": a date or time key this test does not know";
+        const std::string before = good.substr(0, l.at) + l.key + "=";
+        const std::string after = "\r\n" + good.substr(l.end + 2);
+        for (const std::string& value : time ? notATime : notADate) {
+            SCOPED_TRACE(l.key + "=" + value);
+            const std::string text = before + value + after;
+            std::ofstream(file(), std::ios::binary | std::ios::trunc) << text;
+            fakes.log.clear();
+            auto restored = restoring(fakes);
+            const CalibState unread = *restored;
+            fakes_.box.asked.clear();
+            const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+            EXPECT_FALSE(r.ok) << "restored";
+            EXPECT_EQ(r.key, l.key) << r.description();
+            ASSERT_EQ(fakes_.box.asked.size(), 1u);
+            EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
+            EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr("\"" + l.key + "\""));
+            EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(time ? "is not a time of day" : "is not a calendar date"));
+            EXPECT_EQ(plat::readFileBytes(file()), text);
+            EXPECT_TRUE(fakes.log.empty());
+            expectNothingTakenButTheFailure(unread, *restored);
+        }
+        for (const std::string& value : time ? aTime : aDate) {
+            SCOPED_TRACE(l.key + "=" + value);
+            std::ofstream(file(), std::ios::binary | std::ios::trunc) << before + value + after;
+            auto restored = restoring(fakes);
+            const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+            EXPECT_TRUE(r.ok) << r.description();
+        }
+    }
+    for (const std::set<std::string>* keys : {&dates, &times})
+        for (const std::string& key : *keys) EXPECT_TRUE(seen.count(key)) << key << " is not in the save";
     plat::writeFileAtomic(file(), good);
 }
 

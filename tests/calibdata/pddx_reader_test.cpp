@@ -261,7 +261,7 @@ TEST(PDDXReader, MissingFile) {
     EXPECT_EQ(st.NumberCalibrations, 4);
 }
 
-TEST(PDDXReader, ReadsAFileOnDiskAndOneElement) {
+TEST(PDDXReader, ReadsAFileOnDiskAndMergesItsKeysIntoAnotherDataSet) {
     const skmtest::TempDir dir;
     const fs::path p = dir.path() / "disk.ddx";
     std::ofstream(p, std::ios::binary) << "[Units]\r\nLoadUnits = kN\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n";
@@ -271,14 +271,25 @@ TEST(PDDXReader, ReadsAFileOnDiskAndOneElement) {
     EXPECT_EQ(val(f, "Units", "LoadUnits"), "kN");
     EXPECT_TRUE(f.Sections().Contains("Test Location 1"));
 
-    // One element, taken from another data set, stored into this one.
-    PDDXFile templ, target;
-    ReadPDDXElement(p.string(), templ.Sections()["Units"].Elements()["LoadUnits"], target, false);
+    // A file's keys merged into another data set: each key the file gives is stored into that
+    // data set's element of its section and key; the counters (by their exact spelling) stay
+    // the data set's own, not the file's.
+    const fs::path counted = dir.path() / "counted.ddx";
+    std::ofstream(counted, std::ios::binary)
+        << "[Units]\r\nLoadUnits = kN\r\n[Deflection Data]\r\nNumberOfTestLocations = 0\r\n"
+           "[Device Calibration]\r\nNumberCalibrations = 0\r\n";
+    PDDXFile target;
+    target.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].setValue("");
+    target.Sections()["Device Calibration"].Elements()["NumberCalibrations"].setValue("");
+    ReadPDDXFile(counted.string(), target, true, st);
     EXPECT_EQ(val(target, "Units", "LoadUnits"), "kN");
-    EXPECT_EQ(val(templ, "Units", "LoadUnits"), "");
-    // Merge mode skips the counters by their exact spelling.
-    ReadPDDXElement(p.string(), templ.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"], target, true);
     EXPECT_EQ(val(target, "Deflection Data", "NumberOfTestLocations"), "");
+    EXPECT_EQ(val(target, "Device Calibration", "NumberCalibrations"), "");
+    // Read whole, the file's counters are its own.
+    PDDXFile own;
+    ReadPDDXFile(counted.string(), own, false, st);
+    EXPECT_EQ(val(own, "Deflection Data", "NumberOfTestLocations"), "0");
+    EXPECT_EQ(val(own, "Device Calibration", "NumberCalibrations"), "0");
 }
 
 // Counts from the file that the records cannot hold, or that would make the reader loop

@@ -8,6 +8,7 @@
 
 #include "tests/support/CaseRows.h"
 
+#include "tests/support/KeyGivenAgain.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
@@ -15,6 +16,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,6 +250,42 @@ TEST_F(IniFileTest, FailedWriteForAnyUserReportsFalseAndKeepsWhatWasThere) {
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", folder));
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(GetPrivateProfileString("S", "K", "absent", 255, folder), "absent");
+}
+
+// A file that gives a key twice with two values (on the next line, in another case of the
+// key's name, in its section given again; the key written or any other) is not written into,
+// whichever key is written: the reason names the section, the key and both values, and the
+// file keeps its bytes. The same value given twice is one key, and the file is written.
+TEST_F(IniFileTest, AFileGivingAKeyTwiceWithTwoValuesIsNotWrittenInto) {
+    const fs::path p = dir / "center.ini";
+    const std::string good = "[FWD Calibration Center]\r\nCalCenterIDCode=7\r\nAccelSensitivity=0.5\r\n"
+                             "[Device Calibration]\r\nRelTrials=2\r\n";
+    std::vector<skmtest::KeyGivenAgain> variants;
+    for (const auto& [key, other] : {std::pair{"CalCenterIDCode", "71"}, std::pair{"AccelSensitivity", "0.6"},
+                                     std::pair{"RelTrials", "3"}})
+        for (skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, key, other)) variants.push_back(v);
+    variants.push_back({"the section given again", good + "[fwd calibration center]\r\nCalCenterIDCode=8\r\n", true,
+                        "7", "8", "CalCenterIDCode"});
+    ASSERT_GT(variants.size(), 7u);
+    for (const skmtest::KeyGivenAgain& v : variants) {
+        for (const auto& [section, key] : {std::pair{"FWD Calibration Center", "AccelSensitivity"},
+                                           std::pair{"Device Calibration", "New"}, std::pair{"Added", "Key"}}) {
+            SCOPED_TRACE(v.what + ", writing " + key);
+            writeFileAtomic(p, v.text);
+            const std::string reason = WriteProfileKeyReason(section, key, "0.75", p);
+            if (!v.twoValues) {
+                EXPECT_EQ(reason, "");
+                EXPECT_EQ(GetPrivateProfileString(section, key, "", 255, p), "0.75");
+                continue;
+            }
+            EXPECT_NE(reason.find(v.againKey + ": the key " + v.refusal() + "; the file is not written into"),
+                      std::string::npos)
+                << reason;
+            EXPECT_EQ(readFileBytes(p), v.text);
+            EXPECT_FALSE(WritePrivateProfileString(section, key, "0.75", p));
+            EXPECT_EQ(readFileBytes(p), v.text);
+        }
+    }
 }
 
 // Root may write into any folder: run as root, the write is done as an ordinary user who

@@ -72,6 +72,24 @@ protected:
         return out;
     }
     plat::IniFile written() { return plat::IniFile::load(file); }
+    // The update of the history read, which must write nothing: the file keeps its bytes, the
+    // count stays, and one message names the file first. Returns the message.
+    std::string refusedUpdate() {
+        const std::string before = skmtest::readBytes(file);
+        const std::int16_t count = state->NumberCalibrations;
+        seams.box.asked.clear();
+        history.Update(*state);
+        EXPECT_EQ(skmtest::readBytes(file), before);
+        EXPECT_EQ(state->NumberCalibrations, count);
+        if (seams.box.asked.size() != 1u) {
+            ADD_FAILURE() << seams.box.asked.size() << " messages";
+            return {};
+        }
+        const std::string& text = seams.box.asked[0].text;
+        EXPECT_EQ(text.rfind("Unable to update the FWD calibration history file:\r\n" + file.string() + "\r\n", 0), 0u)
+            << text;
+        return text;
+    }
 };
 
 TEST_F(HistoryTest, ThreeCalibrationsLatestFirst) {
@@ -522,19 +540,47 @@ TEST_F(HistoryTest, WithoutAcceptanceDaysTheUpdateIsDatedToday) {
     EXPECT_EQ(written().get("Device Calibration_4", "SensorCalibrationCenterDate"), "3/5/2005");
 }
 
+// The sensors' acceptance day is read by the rule of every date key: a clock time (never the
+// day 30-Dec-1899), a day no calendar has or a word (never today) refuses the update in one
+// message naming the history file, the key and the calibration it comes from; the history
+// file keeps its bytes and the count stays. A day in any form of the rule is written as the
+// history writes dates.
+TEST_F(HistoryTest, ASensorDayThatIsNoDateWritesNothing) {
+    const std::string calibration = (dir.path() / "InterimCal20050305.DDX").string();
+    for (const char* text : {"14:30", "0:00", "12:00 PM", "2/30/2026", "31-Apr-2005", "13/12/2003", "soon",
+                             "03-Mar-2005 25:00"}) {
+        SCOPED_TRACE(text);
+        state->NewSensorCalibrationCenterDate = text;
+        history.ReadPDDXHistory(*state, file.string());
+        ASSERT_EQ(state->NumberCalibrations, 3);
+        const std::string told = refusedUpdate();
+        for (const std::string& named : {std::string("NewSensorCalibrationCenterDate"), calibration,
+                                         "\"" + std::string(text) + "\" is not a calendar date"})
+            EXPECT_NE(told.find(named), std::string::npos) << named << " in " << told;
+    }
+    for (const auto& [text, dated] : {std::pair{"2005-03-03", "3/3/2005"}, std::pair{"3/3/2005", "3/3/2005"},
+                                        std::pair{"03-Mar-2005 10:15", "3/3/2005"}}) {
+        SCOPED_TRACE(text);
+        skmtest::writeBytes(file, historyText(other.string()));
+        state->NewSensorCalibrationCenterDate = text;
+        seams.box.asked.clear();
+        history.ReadPDDXHistory(*state, file.string());
+        history.Update(*state);
+        EXPECT_TRUE(seams.box.asked.empty());
+        EXPECT_EQ(written().get("Device Calibration_4", "SensorCalibrationCenterDate"), dated);
+    }
+}
+
 TEST_F(HistoryTest, AFailedWriteLeavesFileAndCountAndSaysSo) {
     history.ReadPDDXHistory(*state, file.string());
-    const std::string before = skmtest::readBytes(file);
+    ASSERT_EQ(state->NumberCalibrations, 3);
+    EXPECT_TRUE(seams.box.asked.empty());
+    std::string text;
     {
-        const skmtest::ScopedFileSizeLimit full(before.size());  // the longer file cannot be written
-        history.Update(*state);
+        // The longer file cannot be written.
+        const skmtest::ScopedFileSizeLimit full(skmtest::readBytes(file).size());
+        text = refusedUpdate();
     }
-    EXPECT_EQ(skmtest::readBytes(file), before);
-    EXPECT_EQ(state->NumberCalibrations, 3);
-    ASSERT_EQ(seams.box.asked.size(), 1u);
-    const std::string& text = seams.box.asked[0].text;
-    EXPECT_EQ(text.rfind("Unable to update the FWD calibration history file:\r\n" + file.string() + "\r\n", 0), 0u)
-        << text;
     EXPECT_NE(text.find("left as they were"), std::string::npos) << text;
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) entries += e.is_regular_file();

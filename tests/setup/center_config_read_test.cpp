@@ -41,6 +41,12 @@ using skmtest::replaceAll;
 
 const std::string kCenter = "[FWD Calibration Center]\r\n";
 
+// The review's reading of a stored calibration's setup values, of its text read once as the
+// review reads it.
+std::string reviewSetupKeys(calibdata::CalibState& s, const fs::path& file) {
+    return setup::ReadReviewSetupKeys(s, plat::IniFile::load(file), file.string());
+}
+
 class CenterConfigRead : public testing::Test {
 protected:
     void SetUp() override {
@@ -496,7 +502,7 @@ TEST_F(CenterConfigRead, AReviewTakesTheStoredSetupKeys) {
                               "[Device Information]\r\nManufacturer=2\r\n[Device Calibration]\r\n"
                               "CalibrationComment=Dry day, wind  light,,\r\n");
     s->CalibrationComment(2) = "kept";
-    const std::string text = setup::ReadReviewSetupKeys(*s, file);
+    const std::string text = reviewSetupKeys(*s, file);
     EXPECT_EQ(s->NumberLoadLevels, 3);
     EXPECT_EQ(s->NumberDropsPerLoadLevel, 8);
     EXPECT_FALSE(s->EnglishUnits);
@@ -620,7 +626,7 @@ TEST_P(ReviewedComment, TheTypedLinesComeBack) {
     read(saved, "InterimCal.DDX");
     expectLines("center configuration");
     for (int k = 0; k <= calibdata::CalibLimits::CommentLines; ++k) s->CalibrationComment(k) = "old";
-    EXPECT_EQ(setup::ReadReviewSetupKeys(*s, dir.path() / "InterimCal.DDX"), GetParam().shown);
+    EXPECT_EQ(reviewSetupKeys(*s, dir.path() / "InterimCal.DDX"), GetParam().shown);
     expectLines("review");
 }
 INSTANTIATE_TEST_SUITE_P(Typed, ReviewedComment, testing::ValuesIn(skmtest::kTypedComments),
@@ -635,7 +641,7 @@ TEST_F(CenterConfigRead, AReviewTakesTheFWDFromAFolderDeeperThanAValue) {
                               "[Device Information]\r\nManufacturer=2\r\n[Device Calibration]\r\n"
                               "DeviceOwnerSNFolder=" + deep + "/8002-241\r\n");
     s->DeviceDesignationName = "before";
-    setup::ReadReviewSetupKeys(*s, file);
+    reviewSetupKeys(*s, file);
     EXPECT_EQ(s->DeviceDesignationName, "8002-241");
 }
 
@@ -689,7 +695,7 @@ TEST_F(CenterConfigRead, AStoredCalibrationSavedByThisProgramIsReadWithItsSetupV
     writeText(file, saved);
     s->NumberLoadLevels = 4;
     s->NumberDropsPerLoadLevel = 6;
-    setup::ReadReviewSetupKeys(*s, file);
+    reviewSetupKeys(*s, file);
     EXPECT_EQ(s->NumberLoadLevels, 3);
     EXPECT_EQ(s->NumberDropsPerLoadLevel, 5);
     EXPECT_FALSE(s->EnglishUnits);
@@ -719,7 +725,7 @@ TEST_F(CenterConfigRead, AReviewTakesTheOwnerAndTheFWDsName) {
         writeText(file, setupKeys + c.extra);
         s->DeviceOwner = "earlier owner";
         s->DeviceDesignationName = "Dynatest FWD";
-        setup::ReadReviewSetupKeys(*s, file);
+        reviewSetupKeys(*s, file);
         EXPECT_EQ(s->DeviceOwner, c.owner);
         EXPECT_EQ(s->DeviceDesignationName, c.fwd);
     }
@@ -753,7 +759,7 @@ TEST_F(CenterConfigRead, AReviewReportsMissingAndBadKeys) {
         SCOPED_TRACE(c.text);
         writeText(file, c.text);
         try {
-            setup::ReadReviewSetupKeys(*s, file);
+            reviewSetupKeys(*s, file);
             ADD_FAILURE() << c.key;
         } catch (const setup::CenterConfigError& e) {
             EXPECT_EQ(e.key(), c.key);

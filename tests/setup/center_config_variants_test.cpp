@@ -176,13 +176,16 @@ std::vector<Variant> variantsOf(const std::string& whole) {
                                 whole.substr(0, line->at) + key.Name + "=\r\n" + whole.substr(line->end), {}, true,
                                 {key.Name}, {}});
 
-        // A clock time in a date key, a date in a time key: no day 30-Dec-1899, no midnight.
+        // A clock time in a date key, a date in a time key, a day no calendar has, a word: no
+        // day 30-Dec-1899, no midnight, no today; refused also where nothing reads the key (a
+        // date key holds a date wherever it stands).
         if (key.Fmt == sk::Format::Date || key.Fmt == sk::Format::Time)
-            for (const char* other : key.Fmt == sk::Format::Date ? std::vector<const char*>{"08:05", "14:30", "0:00"}
-                                                                 : std::vector<const char*>{"2026-12-17", "12/17/2026"})
+            for (const char* other : key.Fmt == sk::Format::Date
+                                         ? std::vector<const char*>{"08:05", "14:30", "0:00", "2/30/2026", "soon"}
+                                         : std::vector<const char*>{"2026-12-17", "12/17/2026", "25:30", "soon"})
                 variants.push_back({std::string(key.Name) + "=" + other,
                                     whole.substr(0, line->at) + key.Name + "=" + other + "\r\n" + whole.substr(line->end),
-                                    {}, mustGive(key.Name), {key.Name}, {}});
+                                    {}, true, {key.Name}, {}});
 
         if (key.Fmt == sk::Format::Number || key.Fmt == sk::Format::Whole || key.Fmt == sk::Format::NumberList) {
             const std::string value = ini.get(sk::SectionName(key.Sect), key.Name);

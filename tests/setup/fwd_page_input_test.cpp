@@ -82,6 +82,11 @@ TEST_F(FWDPageInputTest, DatesTakenOnlyWhenAcceptedAndAnEmptyBoxLeavesNoDate) {
         {FWDDate::Sensors, "", Typed::Empty, {}, ""},
         {FWDDate::LoadCell, "31-Feb-2006", Typed::Invalid, before, ""},
         {FWDDate::Sensors, "soon", Typed::Invalid, before, ""},
+        // A clock time is no day: never 30-Dec-1899.
+        {FWDDate::LoadCell, "14:30", Typed::Invalid, before, ""},
+        {FWDDate::Sensors, "0:00", Typed::Invalid, before, ""},
+        {FWDDate::LoadCell, "12:00 PM", Typed::Invalid, before, ""},
+        {FWDDate::Sensors, "2/30/2026", Typed::Invalid, before, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -205,8 +205,7 @@ std::vector<SaveVariant> UnclosedHeadingVariants(const std::string& good) {
 SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     using K = SaveVariant::Kind;
     static const std::set<std::string> freeTexts = {
-        "DeviceOwner", "DeviceSerialNumber", "CalibrationComment", "NewSensorCalibrationCenterDate",
-        "NewSensorCalibrationCenterGain", "CalibrationCenter", "CalibrationCenterOperator", "Notes",
+        "DeviceOwner", "DeviceSerialNumber", "CalibrationComment", "NewSensorCalibrationCenterGain", "CalibrationCenter", "CalibrationCenterOperator", "Notes",
         // The PDDX header and the texts of a center that no configuration gave.
         "PDDXVersionNumber", "DelimiterSymbol", "DecimalSymbol", "SignalConditionerSerialNumber",
         "AtoDBoardSerialNumber", "ReferenceLoadCellName", "ReferenceLoadCellGain", "ReferenceLoadCellUnits",
@@ -214,6 +213,8 @@ SaveOutcome ExpectedOutcome(const SaveVariant& v) {
         "LocationOfFWDDataTransfer"};
     static const std::set<std::string> notReadBack = {"SensorFinalDate", "FileName", "EndTime", "EndDate",
                                                       "DeflectionUnits", "LoadUnits"};
+    // Of those, the dates and times: not needed, but one given holds a date or a time.
+    static const std::set<std::string> datesNotReadBack = {"SensorFinalDate", "EndTime", "EndDate"};
     static const std::set<std::string> mayBeMissing = {"DeviceOwnerFolder", "DeviceOwnerSNFolder",
                                                        "DeviceOwnerSNDateFolder", "InterimFileVersion", "LoadPlateRadius",
                                                        "SensorSerialNumbers", "LoadCellSerialNumber",
@@ -228,7 +229,9 @@ SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     const bool free = freeTexts.count(k) > 0;
     // A key that no table of the save knows may stand in any section; one it knows may not.
     if (v.kind == K::Moved) return k == "DeflectionUnits" || k == "LoadUnits" ? SaveOutcome::NotReadBack : SaveOutcome::Refused;
-    if (notReadBack.count(k) && v.kind != K::GivenTwice && v.kind != K::EmptyItem) return SaveOutcome::NotReadBack;
+    if (notReadBack.count(k) && v.kind != K::GivenTwice && v.kind != K::EmptyItem &&
+        (!datesNotReadBack.count(k) || v.kind == K::Removed))
+        return SaveOutcome::NotReadBack;
     switch (v.kind) {
     case K::Marked: return SaveOutcome::Taken;
     case K::Removed: return mayBeMissing.count(k) ? SaveOutcome::Taken : SaveOutcome::Refused;

@@ -84,7 +84,8 @@ std::vector<SaveVariant> EditedSaveVariants(const std::string& good);
 // write empty emptied, a free text given any text, a folder key removed as a folder never
 // set is not written, the version removed (a save without it is held to the same keys), an
 // optional element of the FWD's data set that its own file may not give); the key is one the
-// restore does not read back; the folder key names a folder that is not there (the
+// restore does not read back (a date or time of them only removed: one given is a date or a
+// time); the folder key names a folder that is not there (the
 // continue's reading finds it as it goes).
 enum class SaveOutcome { Refused, Taken, NotReadBack, FolderNotThere };
 
