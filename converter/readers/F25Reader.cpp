@@ -1232,6 +1232,10 @@ void F25Reader::judgeRecord(const F25RecordRule& rule) {
     shifted_ = false;
     misfit_.clear();
     if (rule.kinds[0] == '\0' && rule.commaShift == 0 && (rule.shape == 0 || count_ <= rule.shape)) return;
+    // A sensor record of the other program's layout, the fields a newer writer adds at its end
+    // after its gain: no value of it stands past its layout.
+    for (const F25Value& v : rule.values)
+        if (v.read == ReadAs::Gain && factorNotWritten(rule, v)) return;
     std::size_t joined = 0;
     const Reading reading = readingOf(rule, joined);
     if (reading == Reading::AsWritten) {
