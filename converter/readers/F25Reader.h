@@ -51,7 +51,16 @@ public:
     // configuration record given twice, position records whose sensor count is not the
     // sensor records'), a counter that passes 32767 and a file that cannot be read throw. A
     // record cut short of a carried value, a record whose carried values are shifted, and the
-    // file's first record longer than FWD software writes it give a line in state.Warnings. A line of words only is passed
+    // file's first record longer than FWD software writes it give a line in state.Warnings. A
+    // record longer than FWD software writes it is read as written where its fields fit their
+    // places so (a newer writer adds fields at the end of every record); where they fit only
+    // with two fields read as one number (a decimal comma), or both ways, its carried values
+    // are written as missing with a line in state.Warnings, and a record the calibration
+    // computes from throws. A gain or factor that reads with the field after it as one number
+    // written with a decimal comma, in a record of a count of fields no writer writes, throws.
+    // Drop lines and time-history samples under no test location are left out with one line
+    // in state.Warnings naming the first and how many; a file of such lines that opens no test
+    // location throws naming the first. A line of words only is passed
     // over with a line in state.Warnings, and so is a line before the first test location
     // numbered as a record (four digits) outside 5000 to 7999; a file that passed one over
     // throws where it then lacks a record the calibration computes from (NeededRecordsGiven)
