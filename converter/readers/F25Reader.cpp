@@ -488,7 +488,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     longerNamed_ = false;
     shifted_ = false;
     misfit_.clear();
-    appended_ = 0;
+    for (std::size_t& records : appendedRecords_) records = 0;
     leftOut_ = {};
     rd::SharedSensorCount shared(state, NumSensors);
     state_ = &state;
@@ -853,15 +853,39 @@ bool gainLike(std::string_view item) {
 // Another program writes a sensor record of serial, a number and one gain: its factor is not
 // given, where the field before the gain is a number. So it is where a newer writer adds a
 // field or two at the end of every record (the file's records read as written hold them),
-// and the field in the factor's place holds no factor. A record of the other shape cut short
-// has lost its factor (its field before the gain is not a number).
+// and the field in the factor's place holds no factor; where it holds one, the record reads
+// both ways. A record of the other shape cut short has lost its factor (its field before the
+// gain is not a number).
+F25Reader::FactorPlace F25Reader::factorPlace(const F25RecordRule& rule, const F25Value& v) const {
+    if (rule.fit != Fit::SensorShape || v.fields[0] != rule.shape || rule.otherLength == 0 || count_ < rule.otherLength ||
+        !plat::grammar::IsNumber(field(3)))
+        return FactorPlace::Factor;
+    if (count_ == rule.otherLength) return field(v.fields[0]).empty() ? FactorPlace::NotWritten : FactorPlace::Factor;
+    if (!appends(count_ - rule.otherLength) || !plat::grammar::IsNumber(field(rule.otherLength)))
+        return FactorPlace::Factor;
+    return gainLike(field(v.fields[0])) ? FactorPlace::EitherLayout : FactorPlace::NotWritten;
+}
+
 bool F25Reader::factorNotWritten(const F25RecordRule& rule, const F25Value& v) const {
-    if (rule.fit != Fit::SensorShape || v.fields[0] != rule.shape || rule.otherLength == 0) return false;
-    if (!plat::grammar::IsNumber(field(3))) return false;
-    if (count_ == rule.otherLength) return field(v.fields[0]).empty();
-    const std::size_t added = count_ - rule.otherLength;
-    return count_ > rule.otherLength && added <= kMostAppended && (appended_ & (1u << added)) != 0 &&
-           plat::grammar::IsNumber(field(rule.otherLength)) && !gainLike(field(v.fields[0]));
+    const FactorPlace place = factorPlace(rule, v);
+    if (place == FactorPlace::EitherLayout)
+        throw rd::GainMisfit(rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) +
+                             " fields: read as a record of serial, a number and one gain with the " +
+                             std::to_string(count_ - rule.otherLength) +
+                             " fields the file's records add at their end, it gives no calibration factor, and read "
+                             "as written its factor is " + plat::grammar::Quoted(field(v.fields[0])) +
+                             "; which is meant is not known, and the calibration computes from it");
+    return place == FactorPlace::NotWritten;
+}
+
+bool F25Reader::appends(std::size_t added) const {
+    return added >= 1 && added <= kMostAppended && appendedRecords_[added] >= 2;
+}
+
+std::size_t F25Reader::appendedMost() const {
+    for (std::size_t k = kMostAppended; k > 0; --k)
+        if (appends(k)) return k;
+    return 0;
 }
 
 bool F25Reader::readGain(const F25RecordRule& rule, const F25Value& v, std::string& text) const {
@@ -1143,7 +1167,7 @@ bool F25Reader::joinable(const F25RecordRule& rule, std::size_t i) const {
     if (i + 1 > count_ || i > rule.shape) return false;
     if (i == rule.shape) {
         const std::size_t added = count_ - rule.shape;
-        if (!valueField(rule, i) || (added <= kMostAppended && (appended_ & (1u << added)) != 0)) return false;
+        if (!valueField(rule, i) || appends(added)) return false;
     }
     const std::string_view kinds = rule.kinds;
     bool whole = i < kinds.size() && kinds[i] == 'W';
@@ -1240,7 +1264,8 @@ void F25Reader::judgeRecord(const F25RecordRule& rule) {
     const Reading reading = readingOf(rule, joined);
     if (reading == Reading::AsWritten) {
         if (rule.shape != 0 && count_ > rule.shape && count_ - rule.shape <= kMostAppended)
-            appended_ |= 1u << (count_ - rule.shape);
+            // A sensor record shows it only with the others (it is judged with them).
+            if (rule.fit != Fit::SensorShape) ++appendedRecords_[count_ - rule.shape];
         return;
     }
     std::string cause = rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) + " fields";

@@ -155,6 +155,10 @@ private:
     bool readCarried(const F25RecordRule& rule, const F25Value& value, std::string& text);
     bool readTemperatureSensors(const F25Value& value, F25Given& given);
     // The gain rules beside the gain's own notation.
+    // Whether a sensor record's factor field holds its factor, holds none (another program's
+    // layout), or could be either; factorNotWritten throws on the last.
+    enum class FactorPlace : std::uint8_t { Factor, NotWritten, EitherLayout };
+    FactorPlace factorPlace(const F25RecordRule& rule, const F25Value& value) const;
     bool factorNotWritten(const F25RecordRule& rule, const F25Value& value) const;
     void gainSplitByComma(const F25RecordRule& rule, const F25Value& value, const std::string& whatGain) const;
     void gainsOfNoWrittenLength(const F25RecordRule& rule) const;
@@ -203,12 +207,14 @@ private:
     std::string misfit_;
     // The value of two fields read as one, for the reading being judged (joinable).
     mutable std::string joinedText_;
-    // The counts of fields the file's records read as written hold past their layout (bit k:
-    // k fields more): a newer writer adds one or two to every record.
+    // How many of the file's records read as written (sensor records aside) hold k fields past
+    // their layout (k 1 or 2): a newer writer adds one or two to every record. Two records or
+    // more show it.
     static constexpr std::size_t kMostAppended = 2;
-    unsigned appended_ = 0;
-    // The most fields a record of the file holds past its layout, read as written.
-    std::size_t appendedMost() const { return appended_ >= 4 ? 2 : appended_ >= 2 ? 1 : 0; }
+    std::size_t appendedRecords_[kMostAppended + 1] = {};
+    bool appends(std::size_t added) const;
+    // The most fields the file's writer adds at the end of every record (0: none shown).
+    std::size_t appendedMost() const;
     bool longerNamed_ = false; // a record longer than its shape was named in a warning
     // The station record being applied opens the file's first test location.
     bool firstLocation_ = false;

@@ -130,6 +130,26 @@ TEST(F25LongerRecords, EveryRecordLongerAtItsEndConvertsAsThePlainFileWithOneWar
     }
 }
 
+// Another program's sensor records (serial, a number, one gain) with a field added at the end
+// of every record: a factor's place that holds no factor is the added field, read as none; one
+// that holds what a factor is ("1") reads both ways, and the file is refused naming the record.
+TEST(F25LongerRecords, AnAddedFieldInAFactorsPlaceIsNoFactorOrTheRecordIsNamed) {
+    const std::vector<std::string> lines = DataLines("converter/ExportF25.F25");
+    const Read plain = readF25(lines);
+    ASSERT_FALSE(plain.refusal);
+    const std::size_t sensor = lineStarting(lines, "5201,");
+    for (const char* added : {",1", ",1.000", ",0.998,0", ",1,0"}) {
+        SCOPED_TRACE(added);
+        std::vector<std::string> file = lines;
+        for (std::string& l : file)
+            if (isFormatRecord(l)) l += added;
+        const Read r = readF25(file);
+        ASSERT_TRUE(r.refusal) << "converted";
+        EXPECT_EQ(r.refusal->rfind("line " + std::to_string(sensor + 1) + ": the sensor record", 0), 0u) << *r.refusal;
+        EXPECT_NE(r.refusal->find("which is meant is not known"), std::string::npos) << *r.refusal;
+    }
+}
+
 // A value of a longer record that a comma split shows itself by what it does to the fields
 // after it: read with the two fields joined they fit their places, read as written they do
 // not (a decimal comma: refused where the calibration computes from the record, written as
