@@ -151,6 +151,10 @@ struct F25RecordRule {
     // known: fewer are read for what they hold; more pass with one warning for the file (a
     // newer device's record), unless they are shifted (kinds).
     std::uint8_t shape = 0;
+    // The other count of fields a writer writes the record with, 0 where none: a record of
+    // neither count is of no writer's layout, and a gain or factor in it that reads together
+    // with the field after it as one number written with a decimal comma refuses the file.
+    std::uint8_t otherLength = 0;
     Fit fit = Fit::Any;
     // Whether a file that passed over a line numbered as a record may lack it (Need).
     f25table::Need needed = f25table::Need::No;
@@ -162,13 +166,13 @@ struct F25RecordRule {
     // the record's values shifted, as a decimal comma in one of them makes them: the record
     // gives none of its values, each written as missing with one warning.
     const char* kinds = "";
-    // A value read that is a whole number followed by digits alone shows a decimal comma too
-    // (the kinds cannot show it): 1 where the record is longer than its shape, 2 also where the
-    // field after it is one the reader passes over.
+    // A value read may be a number that a decimal comma split in two (the kinds cannot show
+    // it, since its field takes a text or a number): 1 where the record is longer than its
+    // shape, 2 also where the field after it is one the reader passes over.
     std::uint8_t commaShift = 0;
-    // Fields 4 to 6 a date that fields 9 (its weekday, Monday 1, Sunday 7 or 0) and 11 (its
-    // day of the year) name too, where the record gives them: a field put in another's place
-    // names another day.
+    // Fields 4 to 6 a date that fields 9 (its weekday, Monday 1, Sunday 7) and 11 (its day of
+    // the year) name too, where the record gives them: a field put in another's place names
+    // another day.
     bool weekdayAfter = false;
 };
 
@@ -265,7 +269,7 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kDevCal, "LoadCellCalibrationCenterGain")}},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "LoadCellCalibrationFactor")}}},
-     .shape = 7, .fit = Fit::Once, .needed = Need::Always, .name = "the load cell record"},
+     .shape = 7, .otherLength = 5, .fit = Fit::Once, .needed = Need::Always, .name = "the load cell record"},
     // The first sensor record starts the three lists afresh; the others add to them in the
     // order of their records (the record number does not give the sensor's place). Serial, a
     // field, gain and factor; another program writes serial, a number and one gain.
@@ -275,7 +279,8 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kDevCal, "SensorCalibrationCenterGain")}},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}}},
-     .shape = 5, .fit = Fit::SensorShape, .needed = Need::Always, .notAvailable = NotAvailable::SerialUnquoted,
+     .shape = 5, .otherLength = 4, .fit = Fit::SensorShape, .needed = Need::Always,
+     .notAvailable = NotAvailable::SerialUnquoted,
      .name = kSensorRecord},
     {.first = 5202, .last = 5218, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "SensorSerialNumbers")}, .append = true},
@@ -283,7 +288,8 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kDevCal, "SensorCalibrationCenterGain")}, .append = true},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}, .append = true}},
-     .shape = 5, .fit = Fit::SensorShape, .notAvailable = NotAvailable::SerialCleaned, .name = kSensorRecord},
+     .shape = 5, .otherLength = 4, .fit = Fit::SensorShape, .notAvailable = NotAvailable::SerialCleaned,
+     .name = kSensorRecord},
     // Field files write a station's position just before its 5301 record; some put it right
     // after. A position read before the first location, or after the current one has drops
     // or a position already, waits for the location the next 5301 opens. After the altitude:
@@ -366,25 +372,6 @@ std::string cleaned(std::string_view s) { return std::string(plat::TrimSpacesAnd
 // Every double quote removed, then without the blanks and tabs around it.
 std::string unquoted(std::string_view s) { return std::string(plat::TrimSpacesAndTabs(removeChars(s, "\""))); }
 
-// A record without the comma at its end: the FWD's software may end a record with one, and
-// it is no item (nor does it join the last field, as the splitter would make it). Blanks
-// after that comma go with it; a comma inside an open quote stays.
-std::string_view withoutEndComma(std::string_view line, bool& endsWithSeparator) {
-    std::string_view body = line;
-    std::size_t end = body.size();
-    while (end > 0 && (body[end - 1] == ' ' || body[end - 1] == '\t')) --end;
-    endsWithSeparator = false;
-    if (end == 0 || body[end - 1] != ',') return line;
-    std::size_t quotes = 0;
-    for (std::size_t i = 0; i + 1 < end; ++i) quotes += body[i] == '"';
-    if (quotes % 2 != 0) return line;
-    body = body.substr(0, end - 1);
-    // A second comma right before it ends an empty item, which the splitter would join to
-    // the field before it (it never takes the last character as a separator).
-    endsWithSeparator = !body.empty() && body.back() == ',';
-    return body;
-}
-
 // "<name> (field N)", for a message.
 std::string named(std::string_view name, std::size_t field) {
     return std::string(name) + " (field " + std::to_string(field) + ")";
@@ -396,24 +383,12 @@ std::string named(std::string_view name, const std::uint8_t* fields, std::size_t
            std::to_string(fields[count - 1]) + ")";
 }
 
-// A clock time as the reader writes it, "HH:MM:00".
-std::string clockText(const plat::grammar::ClockTime& t) {
-    auto two = [](int v, char* out) {
-        out[0] = static_cast<char>('0' + v / 10);
-        out[1] = static_cast<char>('0' + v % 10);
-    };
-    std::string s = "00:00:00";
-    two(t.hour, s.data());
-    two(t.minute, s.data() + 3);
-    return s;
-}
-
 // A time carried along: empty when both fields are (no time given), else a clock time or
 // missing with a warning (rd::CarriedTime). `what()` names it, put together for a warning only.
 template <class What>
 std::string carriedTime(const rd::FieldPlace& at, std::string_view hour, std::string_view minute, What&& what) {
     if (hour.empty() && minute.empty()) return {};
-    if (const auto t = plat::grammar::ClockTimeOf(hour, minute)) return clockText(*t);
+    if (const auto t = plat::grammar::ClockTimeOf(hour, minute)) return rd::ClockText(*t);
     return rd::CarriedTime(at, hour, minute, {}, {}, what(), std::string(hour) + ":" + std::string(minute));
 }
 
@@ -441,13 +416,26 @@ bool ofKind(char kind, std::string_view item) {
         return true;
     }
 }
-// A whole number (a sign allowed) that a field of digits alone follows: a number a decimal
-// comma split in two.
-bool splitByComma(std::string_view item, std::string_view next) {
-    std::string_view digits = item;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-    return !digits.empty() && rd::IsDigitRun(digits) && !next.empty() && rd::IsDigitRun(next);
+// Whether field i of the record is a field of one of its values (the positions: their first).
+bool valueField(const F25RecordRule& rule, std::size_t i) {
+    for (const F25Value& v : rule.values)
+        for (std::uint8_t f : v.fields)
+            if (f == i) return true;
+    return false;
 }
+
+// A field left at zero, empty, or holding a word that says "none" gives nothing: a writer
+// that leaves a value unset writes it so ("0", "000", "Non"). A check that compares fields
+// within a record never finds a disagreement in one.
+bool notGiven(std::string_view item) {
+    std::string_view t = plat::TrimSpacesAndTabs(item);
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = plat::TrimSpacesAndTabs(t.substr(1, t.size() - 2));
+    if (t.empty() || t.find_first_not_of('0') == std::string_view::npos) return true;
+    for (const std::string_view none : {"Non", "None", "N0", "NA", "N/A", "-", "--"})
+        if (plat::equalsNoCase(t, none)) return true;
+    return false;
+}
+
 
 }  // namespace
 }  // namespace f25table
@@ -499,6 +487,9 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     firstLocation_ = false;
     longerNamed_ = false;
     shifted_ = false;
+    misfit_.clear();
+    for (std::size_t& records : appendedRecords_) records = 0;
+    leftOut_ = {};
     rd::SharedSensorCount shared(state, NumSensors);
     state_ = &state;
     path_ = &path;
@@ -523,7 +514,8 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
         // A line of blanks holds no record: read as one, it would be a drop of no values.
         if (plat::TrimSpacesAndTabs(line).empty()) return;
         bool endsWithSeparator = false;
-        const std::string_view record = withoutEndComma(line, endsWithSeparator);
+        // A comma ending a record is no item (FWD software may end a record with one).
+        const std::string_view record = rd::WithoutEndComma(line, &endsWithSeparator);
         endComma_ = record.size() < line.size() && !endsWithSeparator;
         std::size_t n = 0;
         try {
@@ -551,6 +543,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     SensorRecordsFit(path);
     SensorCountsAgree(path);
     Shape.check(path);
+    LeftOutDropsNamed(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".F25", ".DDX"));
     Set(pddx, kDevInfo, "DeviceDesignationName", "Dynatest FWD");
@@ -700,18 +693,18 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
     // number refuses the file before the record's count of fields is judged (its message
     // says more); a refused file is written nowhere, so what the loop wrote before is lost
     // with it.
-    shifted_ = (rule.kinds[0] != '\0' || rule.commaShift != 0) && isShifted(rule);
+    judgeRecord(rule);
     for (const F25Value& value : rule.values) {
         if (value.fields[0] == 0) break;
         if (!valueWanted(value)) continue;
         F25Given given;
         if (readValue(rule, value, given)) putValue(value, given, pddx);
     }
-    if (shifted_)
-        warn("line " + std::to_string(CurrentLine) + ": " + rule.name + rd::ShownRecord(CurrentRecord) + " holds " +
-             std::to_string(count_) +
-             " fields, of which one is not what its place holds: a decimal comma or an item too many shifted its "
-             "values; written as missing");
+    gainsOfNoWrittenLength(rule);
+    if (!misfit_.empty()) {
+        if (!shifted_) throw rd::GainMisfit(misfit_);
+        warn("line " + std::to_string(CurrentLine) + ": " + misfit_);
+    }
     checkLayout(rule, record);
     shifted_ = false;
     if (rule.fit == Fit::SensorShape) ++SensorRecordsGiven;
@@ -743,29 +736,54 @@ bool F25Reader::valueWanted(const F25Value& value) const {
     return false;
 }
 
+// A value of the record: missing where the record is shifted or cut short before it (or the
+// file refused, where the calibration computes from it); else what its read takes.
 bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given& given) {
-    const std::string_view f = field(v.fields[0]);
-    std::string& text = given.first;
-    // What field i of the value is, for a message (put together only for one).
-    auto what = [&v](std::size_t i) { return named(v.names[i], v.fields[i]); };
     if (shifted_) return shiftedValue(v, given);
+    if (v.read == ReadAs::Gain && factorNotWritten(rule, v)) return false;
     if (const std::size_t lacking = lackedField(v)) {
-        if (computedFrom(v.read)) {
-            // Another program writes a sensor record of serial, a number and one gain: its
-            // factor is not given, where the field before the gain is a number. A record of
-            // the other shape cut short has lost its factor.
-            if (rule.fit == Fit::SensorShape && lacking == 5 && count_ == 4 && plat::grammar::IsNumber(field(3)))
-                return false;
+        if (computedFrom(v.read))
             throw rd::LineError(rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) +
-                                " fields, without " + what(0) + ", which the calibration computes from");
-        }
+                                " fields, without " + named(v.names[0], v.fields[0]) +
+                                ", which the calibration computes from");
         if (v.read == ReadAs::Date || v.read == ReadAs::Time || v.read == ReadAs::TemperatureSensors)
             return lackedValue(rule, v, given, lacking);
     }
     switch (v.read) {
     case ReadAs::Text:
-        text = rd::AsWritten(f);
+    case ReadAs::Cleaned:
+    case ReadAs::Unquoted:
+    case ReadAs::ModelOfSerial:
+        return readText(v, given.first);
+    case ReadAs::Number:
+    case ReadAs::Diameter:
+    case ReadAs::UnitCode:
+    case ReadAs::SampleCount:
+        return readComputed(v, given.first);
+    case ReadAs::Gain:
+        return readGain(rule, v, given.first);
+    case ReadAs::Positions:
+        return readPositions(rule, v, given);
+    case ReadAs::Carried:
+    case ReadAs::Temperatures:
+        return readCarried(rule, v, given.first);
+    case ReadAs::TemperatureSensors:
+        return readTemperatureSensors(v, given);
+    case ReadAs::Date:
+        given.first = carriedDate(place(), field(v.fields[0]), field(v.fields[1]), field(v.fields[2]),
+                                  named(v.names[0], v.fields, 3));
         return true;
+    case ReadAs::Time:
+        given.first = carriedTime(place(), field(v.fields[0]), field(v.fields[1]),
+                                  [&v] { return named(v.names[0], v.fields, 2); });
+        return true;
+    }
+    return false;
+}
+
+bool F25Reader::readText(const F25Value& v, std::string& text) const {
+    const std::string_view f = field(v.fields[0]);
+    switch (v.read) {
     case ReadAs::Cleaned:
         text = cleaned(f);
         return true;
@@ -779,42 +797,20 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
         text = serial.substr(0, dash);
         return true;
     }
-    case ReadAs::Number:
-        text = rd::ComputedText(f, what(0), true);
-        return true;
-    case ReadAs::Gain: {
-        // FWD software writes a gain with an exponent too ("1.002E+000"): one number.
-        const std::string whatGain = std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0];
-        if (plat::grammar::IsPlainNumber(f) || !plat::grammar::IsNumber(f)) rd::CheckGainText(f, whatGain);
-        // With an exponent, its digits before it are judged as a number written without one.
-        const std::string_view mantissa = f.substr(0, f.find_first_of("eE"));
-        if (mantissa.size() < f.size()) rd::CheckGainText(mantissa, whatGain, f);
-        // A whole number other than 1 lies near no gain: it is what a decimal comma leaves of
-        // one ("1,5" read as the gain 1 and the factor 5, "0,998" as the factor 0).
-        const std::string_view unsigned_ =
-            !mantissa.empty() && (mantissa.front() == '+' || mantissa.front() == '-') ? mantissa.substr(1) : mantissa;
-        if (rd::IsDigitRun(unsigned_) && unsigned_ != "1")
-            throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) +
-                                 " is no gain or factor: these lie near 1, and a whole number other than 1 is what "
-                                 "a decimal comma leaves of one, split into two items");
-        // Nor is a whole number followed, in a field the reader passes over, by two or more
-        // digits alone ("1,0013" read as the factor 1).
-        const std::size_t next = v.fields[0] + 1u;
-        bool nextRead = false;
-        for (const F25Value& other : rule.values) nextRead = nextRead || other.fields[0] == next;
-        if (rd::IsDigitRun(unsigned_) && !nextRead && next <= count_ && field(next).size() >= 2 &&
-            rd::IsDigitRun(field(next)))
-            throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) + " is followed by " +
-                                 plat::grammar::Quoted(field(next)) +
-                                 ", a whole number of two or more digits: what follows a decimal comma, which splits "
-                                 "one number into two items");
+    default:
         text = rd::AsWritten(f);
         return true;
     }
+}
+
+bool F25Reader::readComputed(const F25Value& v, std::string& text) {
+    const std::string_view f = field(v.fields[0]);
+    const std::string what = named(v.names[0], v.fields[0]);
+    switch (v.read) {
     case ReadAs::Diameter: {
-        const std::string_view d = rd::ComputedText(f, what(0), true);
+        const std::string_view d = rd::ComputedText(f, what, true);
         if (d.empty()) return false;
-        const double diameter = rd::ComputedNumber(d, what(0));
+        const double diameter = rd::ComputedNumber(d, what);
         if (!(diameter > 0)) return false;
         text = plat::CStr(diameter / 2);
         return true;
@@ -822,7 +818,7 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
     case ReadAs::UnitCode: {
         // A code is a whole number (a code left out gives nothing).
         if (f.empty()) return false;
-        const std::string code = std::to_string(rd::ComputedWhole(f, what(0)));
+        const std::string code = std::to_string(rd::ComputedWhole(f, what));
         for (const Unit& u : v.units)
             if (u.code == code) {
                 text = u.name;
@@ -831,81 +827,186 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
             }
         return false;
     }
-    case ReadAs::Positions: {
-        // The first field is always the first position; the list ends at the "N0" marker,
-        // whose place gives the sensor count.
-        const std::size_t first = v.fields[0];
-        std::size_t k = first;
-        for (; k <= count_; ++k) {
-            const std::string_view item = field(k);
-            if (k > first && plat::equalsNoCase(item, "N0")) break;
-            if (k > first) text += ", ";
-            text += rd::ComputedText(
-                item, named(std::string(v.names[0]) + " of sensor " + std::to_string(k - first + 1), k), true);
-        }
-        if (k > count_)
-            throw rd::LineError("the sensor positions from field " + std::to_string(first) +
-                                " end without the \"N0\" marker that gives the sensor count");
-        const auto count = static_cast<std::int16_t>(k - first);
-        NumSensors = count;
-        CountDeclared = true;
-        PositionCounts.push_back({count, CurrentLine, rule.name + rd::ShownRecord(CurrentRecord)});
-        given.second = calibdata::pddx::NumberText(count);
-        given.ownSecond = true;
-        return true;
-    }
     case ReadAs::SampleCount:
-        rd::ComputedWhole(f, what(0));
+        rd::ComputedWhole(f, what);
         return false;
-    case ReadAs::Carried:
-    case ReadAs::Temperatures:
-        for (std::size_t i = 0; i < std::size(v.fields) && v.fields[i] != 0; ++i) {
-            std::string_view item = field(v.fields[i]);
-            if (i > 0) text += ", ";
-            if (!this->given(v.fields[i])) {
-                warnLacking(rule, what(i));
-                continue;
-            }
-            if (v.read == ReadAs::Temperatures && item == "N0") continue;
-            if (plat::grammar::TrimPlainItem(item))
-                text += item;
-            else
-                rd::CarriedOrMissing(place(), false, {}, what(i), item, plat::grammar::kNotANumber);
-        }
-        text += v.after;
-        return true;
-    case ReadAs::TemperatureSensors: {
-        static constexpr std::string_view kNames[] = {"air, ", "surface, ", "mid-depth, "};
-        std::size_t count = 0;
-        std::string use;
-        for (std::size_t i = 0; i < std::size(v.fields) && v.fields[i] != 0; ++i) {
-            std::string_view item = field(v.fields[i]);
-            if (item == "N0") continue;
-            // Neither a temperature nor the marker: which sensors the record has is not known,
-            // and both are written as missing. The temperature's warning names the line; before
-            // the first test location, where no temperature is written, this one does.
-            if (!plat::grammar::TrimPlainItem(item)) {
-                if (!CurrentTestLocation) rd::CarriedOrMissing(place(), false, {}, what(i), item, plat::grammar::kNotANumber);
-                given.second = std::string();
-                given.ownSecond = true;
-                return true;
-            }
-            use += kNames[count++];
-        }
-        text = calibdata::pddx::NumberText(static_cast<std::int16_t>(count));
-        // With every temperature missing, the names keep what they held.
-        if (!use.empty()) given.second = use.substr(0, use.size() - 2);
-        given.ownSecond = true;
+    default:
+        text = rd::ComputedText(f, what, true);
         return true;
     }
-    case ReadAs::Date:
-        text = carriedDate(place(), f, field(v.fields[1]), field(v.fields[2]), named(v.names[0], v.fields, 3));
-        return true;
-    case ReadAs::Time:
-        text = carriedTime(place(), f, field(v.fields[1]), [&v] { return named(v.names[0], v.fields, 2); });
-        return true;
+}
+
+namespace {
+
+// Whether `item` holds what a gain or factor is: one number (an exponent allowed) near 1,
+// never a whole number other than 1 (what a decimal comma leaves of one).
+bool gainLike(std::string_view item) {
+    if (!plat::grammar::IsNumber(item)) return false;
+    const std::string_view mantissa = item.substr(0, item.find_first_of("eE"));
+    const std::string_view digits =
+        !mantissa.empty() && (mantissa.front() == '+' || mantissa.front() == '-') ? mantissa.substr(1) : mantissa;
+    return !rd::IsDigitRun(digits) || digits == "1";
+}
+
+}  // namespace
+
+// Another program writes a sensor record of serial, a number and one gain: its factor is not
+// given, where the field before the gain is a number. So it is where a newer writer adds a
+// field or two at the end of every record (the file's records read as written hold them),
+// and the field in the factor's place holds no factor; where it holds one, the record reads
+// both ways. A record of the other shape cut short has lost its factor (its field before the
+// gain is not a number).
+F25Reader::FactorPlace F25Reader::factorPlace(const F25RecordRule& rule, const F25Value& v) const {
+    if (rule.fit != Fit::SensorShape || v.fields[0] != rule.shape || rule.otherLength == 0 || count_ < rule.otherLength ||
+        !plat::grammar::IsNumber(field(3)))
+        return FactorPlace::Factor;
+    if (count_ == rule.otherLength) return field(v.fields[0]).empty() ? FactorPlace::NotWritten : FactorPlace::Factor;
+    if (!appends(count_ - rule.otherLength) || !plat::grammar::IsNumber(field(rule.otherLength)))
+        return FactorPlace::Factor;
+    return gainLike(field(v.fields[0])) ? FactorPlace::EitherLayout : FactorPlace::NotWritten;
+}
+
+bool F25Reader::factorNotWritten(const F25RecordRule& rule, const F25Value& v) const {
+    const FactorPlace place = factorPlace(rule, v);
+    if (place == FactorPlace::EitherLayout)
+        throw rd::GainMisfit(rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) +
+                             " fields: read as a record of serial, a number and one gain with the " +
+                             std::to_string(count_ - rule.otherLength) +
+                             " fields the file's records add at their end, it gives no calibration factor, and read "
+                             "as written its factor is " + plat::grammar::Quoted(field(v.fields[0])) +
+                             "; which is meant is not known, and the calibration computes from it");
+    return place == FactorPlace::NotWritten;
+}
+
+bool F25Reader::appends(std::size_t added) const {
+    return added >= 1 && added <= kMostAppended && appendedRecords_[added] >= 2;
+}
+
+std::size_t F25Reader::appendedMost() const {
+    for (std::size_t k = kMostAppended; k > 0; --k)
+        if (appends(k)) return k;
+    return 0;
+}
+
+bool F25Reader::readGain(const F25RecordRule& rule, const F25Value& v, std::string& text) const {
+    const std::string_view f = field(v.fields[0]);
+    // FWD software writes a gain with an exponent too ("1.002E+000"): one number.
+    const std::string whatGain = std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0];
+    if (plat::grammar::IsPlainNumber(f) || !plat::grammar::IsNumber(f)) rd::CheckGainText(f, whatGain);
+    // With an exponent, its digits before it are judged as a number written without one.
+    const std::string_view mantissa = f.substr(0, f.find_first_of("eE"));
+    if (mantissa.size() < f.size()) rd::CheckGainText(mantissa, whatGain, f);
+    // A whole number other than 1 lies near no gain: it is what a decimal comma leaves of
+    // one ("1,5" read as the gain 1 and the factor 5, "0,998" as the factor 0).
+    if (!f.empty() && !gainLike(f))
+        throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) +
+                             " is no gain or factor: these lie near 1, and a whole number other than 1 is what a "
+                             "decimal comma leaves of one, split into two items");
+    gainSplitByComma(rule, v, whatGain);
+    text = rd::AsWritten(f);
+    return true;
+}
+
+// A whole gain or factor followed, in a field the reader passes over, by two or more digits
+// alone: what a decimal comma leaves of one number ("1,0013" read as the factor 1).
+void F25Reader::gainSplitByComma(const F25RecordRule& rule, const F25Value& v, const std::string& whatGain) const {
+    const std::string_view f = field(v.fields[0]);
+    const std::size_t next = v.fields[0] + 1u;
+    if (next > count_ || valueField(rule, next) || field(next).size() < 2 || !rd::SplitByDecimalComma(f, field(next)))
+        return;
+    throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) + " is followed by " +
+                         plat::grammar::Quoted(field(next)) +
+                         ", a whole number of two or more digits: what follows a decimal comma, which splits one "
+                         "number into two items");
+}
+
+// In a record of a count of fields no writer writes (a load cell record of 6, between the 5
+// and 7 writers write), a whole gain or factor and the field after it that read together as
+// one number written with a decimal comma ("1,5") refuse the file: read apart, the gain or
+// factor would be another number. (Judged once the values are read, whose own refusals say
+// more.)
+void F25Reader::gainsOfNoWrittenLength(const F25RecordRule& rule) const {
+    if (rule.otherLength == 0 || count_ == rule.shape || count_ == rule.otherLength) return;
+    for (const F25Value& v : rule.values) {
+        if (v.read != ReadAs::Gain || v.fields[0] + 1u > count_) continue;
+        if (v.fields[0] == rule.shape && factorNotWritten(rule, v)) continue;
+        const std::string_view f = field(v.fields[0]), next = field(v.fields[0] + 1u);
+        if (!rd::SplitByDecimalComma(f, next)) continue;
+        throw rd::GainMisfit(std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0] + " " +
+                             plat::grammar::Quoted(f) + " and the field after it, " + plat::grammar::Quoted(next) +
+                             ", read together as one number written with a decimal comma (" +
+                             plat::grammar::Quoted(std::string(f) + "," + std::string(next)) + "), and the record holds " +
+                             std::to_string(count_) + " fields, a count no writer writes it with");
     }
-    return false;
+}
+
+bool F25Reader::readPositions(const F25RecordRule& rule, const F25Value& v, F25Given& given) {
+    // The first field is always the first position; the list ends at the "N0" marker,
+    // whose place gives the sensor count.
+    std::string& text = given.first;
+    const std::size_t first = v.fields[0];
+    std::size_t k = first;
+    for (; k <= count_; ++k) {
+        const std::string_view item = field(k);
+        if (k > first && plat::equalsNoCase(item, "N0")) break;
+        if (k > first) text += ", ";
+        text += rd::ComputedText(item, named(std::string(v.names[0]) + " of sensor " + std::to_string(k - first + 1), k),
+                                 true);
+    }
+    if (k > count_)
+        throw rd::LineError("the sensor positions from field " + std::to_string(first) +
+                            " end without the \"N0\" marker that gives the sensor count");
+    const auto count = static_cast<std::int16_t>(k - first);
+    NumSensors = count;
+    CountDeclared = true;
+    PositionCounts.push_back({count, CurrentLine, rule.name + rd::ShownRecord(CurrentRecord)});
+    given.second = calibdata::pddx::NumberText(count);
+    given.ownSecond = true;
+    return true;
+}
+
+bool F25Reader::readCarried(const F25RecordRule& rule, const F25Value& v, std::string& text) {
+    for (std::size_t i = 0; i < std::size(v.fields) && v.fields[i] != 0; ++i) {
+        std::string_view item = field(v.fields[i]);
+        if (i > 0) text += ", ";
+        if (!given(v.fields[i])) {
+            warnLacking(rule, named(v.names[i], v.fields[i]));
+            continue;
+        }
+        if (v.read == ReadAs::Temperatures && item == "N0") continue;
+        if (plat::grammar::TrimPlainItem(item))
+            text += item;
+        else
+            rd::CarriedOrMissing(place(), false, {}, named(v.names[i], v.fields[i]), item, plat::grammar::kNotANumber);
+    }
+    text += v.after;
+    return true;
+}
+
+bool F25Reader::readTemperatureSensors(const F25Value& v, F25Given& given) {
+    static constexpr std::string_view kNames[] = {"air, ", "surface, ", "mid-depth, "};
+    std::size_t count = 0;
+    std::string use;
+    for (std::size_t i = 0; i < std::size(v.fields) && v.fields[i] != 0; ++i) {
+        std::string_view item = field(v.fields[i]);
+        if (item == "N0") continue;
+        // Neither a temperature nor the marker: which sensors the record has is not known,
+        // and both are written as missing. The temperature's warning names the line; before
+        // the first test location, where no temperature is written, this one does.
+        if (!plat::grammar::TrimPlainItem(item)) {
+            if (!CurrentTestLocation)
+                rd::CarriedOrMissing(place(), false, {}, named(v.names[i], v.fields[i]), item, plat::grammar::kNotANumber);
+            given.second = std::string();
+            given.ownSecond = true;
+            return true;
+        }
+        use += kNames[count++];
+    }
+    given.first = calibdata::pddx::NumberText(static_cast<std::int16_t>(count));
+    // With every temperature missing, the names keep what they held.
+    if (!use.empty()) given.second = use.substr(0, use.size() - 2);
+    given.ownSecond = true;
+    return true;
 }
 
 void F25Reader::putValue(const F25Value& v, F25Given& given, calibdata::PDDXFile& pddx) {
@@ -981,53 +1082,216 @@ void F25Reader::warn(std::string text) {
 bool F25Reader::given(std::size_t i) const { return i <= count_ || (endComma_ && i == count_ + 1); }
 
 
-// A record whose values are shifted: a field of the shape not of its kind where the kinds
-// are known (the fields read judged only where the record is longer than its shape, since a
-// value of them that is not of its kind is that value's fault), or, in a longer record, a
-// value read split by a decimal comma.
-bool F25Reader::isShifted(const F25RecordRule& rule) const {
-    const std::size_t n = count_;
-    const bool longer = rule.shape != 0 && n > rule.shape;
-    const std::string_view kinds = rule.kinds;
-    auto read = [&rule](std::size_t i) {
-        for (const F25Value& v : rule.values)
-            for (std::uint8_t f : v.fields)
-                if (f == i) return true;
-        return false;
-    };
-    for (std::size_t i = 2; i < kinds.size() && i <= n; ++i)
-        if (kinds[i] != '.' && (longer || !read(i)) && !ofKind(kinds[i], field(i))) return true;
-    if (rule.weekdayAfter && !sameDayAfter()) return true;
-    if (rule.commaShift == 0) return false;
-    for (const F25Value& v : rule.values)
-        for (std::uint8_t f : v.fields)
-            if (f != 0 && f < n && (longer || (rule.commaShift == 2 && !read(f + 1u))) &&
-                splitByComma(field(f), field(f + 1u)))
-                return true;
-    return false;
+
+// Field i of the record as a reading takes it: as written (`joined` 0), or with fields
+// `joined` and `joined` + 1 read as one (joinedText_, made by joinable), the fields after them
+// one place back.
+std::string_view F25Reader::fieldAsRead(std::size_t i, std::size_t joined) const {
+    if (joined == 0 || i < joined) return field(i);
+    if (i == joined) return joinedText_;
+    return field(i + 1);
 }
 
 // The weekday (field 9) and day of the year (field 11) after a date of fields 4 to 6 name
-// its day, where the record gives them.
-bool F25Reader::sameDayAfter() const {
-    const std::string_view weekday = field(9), dayOfYear = field(11);
-    if (weekday.empty() && dayOfYear.empty()) return true;
-    const auto date = plat::grammar::CalendarDate(field(4), field(5), field(6));
+// its day, where the record gives them (a field left at zero, empty or "none" gives nothing).
+bool F25Reader::sameDayAfter(std::size_t joined) const {
+    const std::string_view weekday = fieldAsRead(9, joined), dayOfYear = fieldAsRead(11, joined);
+    const bool weekdayGiven = !notGiven(weekday), dayGiven = !notGiven(dayOfYear);
+    if (!weekdayGiven && !dayGiven) return true;
+    const auto date = plat::grammar::CalendarDate(fieldAsRead(4, joined), fieldAsRead(5, joined), fieldAsRead(6, joined));
     if (!date) return false;
     const std::chrono::year_month_day ymd{std::chrono::year{date->year},
                                           std::chrono::month{static_cast<unsigned>(date->month)},
                                           std::chrono::day{static_cast<unsigned>(date->day)}};
     const unsigned iso = std::chrono::weekday{std::chrono::sys_days{ymd}}.iso_encoding();
-    if (!weekday.empty()) {
+    if (weekdayGiven) {
         const auto w = plat::grammar::Digits(weekday, 7);
-        if (!w || (static_cast<unsigned>(*w) != iso && !(*w == 0 && iso == 7))) return false;
+        if (!w || static_cast<unsigned>(*w) != iso) return false;
     }
-    if (!dayOfYear.empty()) {
+    if (dayGiven) {
         const auto d = plat::grammar::Digits(dayOfYear, 366);
         const std::chrono::sys_days first{std::chrono::year_month_day{ymd.year(), std::chrono::January, std::chrono::day{1}}};
         if (!d || *d != (std::chrono::sys_days{ymd} - first).count() + 1) return false;
     }
     return true;
+}
+
+// Whether the record's fields fit its layout in a reading (fieldAsRead): each field of a
+// known kind holds one (the fields read too where `readToo`), the weekday and day of the year
+// name the date; and where `whole`, its dates and times are a calendar date and a clock time
+// (or not given), and its sensor positions run to the "N0" marker, with a marker in every
+// place after it to the end of the layout.
+bool F25Reader::fits(const F25RecordRule& rule, std::size_t joined, bool readToo, bool whole) const {
+    const std::size_t n = joined ? count_ - 1 : count_;
+    const std::string_view kinds = rule.kinds;
+    for (std::size_t i = 2; i < kinds.size() && i <= n; ++i) {
+        if (kinds[i] == '.' || (!readToo && valueField(rule, i))) continue;
+        if (!ofKind(kinds[i], fieldAsRead(i, joined))) return false;
+    }
+    if (rule.weekdayAfter && !sameDayAfter(joined)) return false;
+    if (!whole) return true;
+    for (const F25Value& v : rule.values) {
+        if (v.read == ReadAs::Date || v.read == ReadAs::Time) {
+            if (v.fields[v.read == ReadAs::Date ? 2 : 1] > n) continue;
+            const std::string_view a = fieldAsRead(v.fields[0], joined), b = fieldAsRead(v.fields[1], joined);
+            const std::string_view c = v.read == ReadAs::Date ? fieldAsRead(v.fields[2], joined) : std::string_view();
+            if (a.empty() && b.empty() && c.empty()) continue;
+            if (v.read == ReadAs::Date ? !plat::grammar::CalendarDate(a, b, c) : !plat::grammar::ClockTimeOf(a, b))
+                return false;
+        }
+        if (v.read == ReadAs::Positions && n >= rule.shape) {
+            bool marker = false;
+            for (std::size_t k = v.fields[0]; k <= rule.shape; ++k) {
+                const std::string_view item = fieldAsRead(k, joined);
+                if (k > v.fields[0] && plat::equalsNoCase(item, "N0")) {
+                    marker = true;
+                    continue;
+                }
+                if (marker || (!item.empty() && !plat::grammar::IsPlainNumber(item))) return false;
+            }
+            if (!marker) return false;
+        }
+    }
+    return true;
+}
+
+// Whether field i, within the record's layout, may hold a value that a comma split into it
+// and the field after it, and if so that value (joinedText_): a place of a whole number (its
+// kind, a part of a date or time) holding digits that digits follow ("0,3" of "03"), or a
+// place of a number (its kind, a value read as one, any value of a record whose texts may be
+// numbers) holding a whole number that digits alone follow, a decimal comma
+// (rd::SplitByDecimalComma). The layout's last field is judged so only in a file that has
+// not shown that its writer adds fields at the end of every record: there the field after
+// it is such a field.
+bool F25Reader::joinable(const F25RecordRule& rule, std::size_t i) const {
+    if (i + 1 > count_ || i > rule.shape) return false;
+    if (i == rule.shape) {
+        const std::size_t added = count_ - rule.shape;
+        if (!valueField(rule, i) || appends(added)) return false;
+    }
+    const std::string_view kinds = rule.kinds;
+    bool whole = i < kinds.size() && kinds[i] == 'W';
+    bool number = i < kinds.size() && (kinds[i] == 'N' || kinds[i] == 'M');
+    for (const F25Value& v : rule.values) {
+        if (v.read == ReadAs::Positions && i >= v.fields[0]) number = true;
+        for (std::uint8_t f : v.fields) {
+            if (f != i) continue;
+            switch (v.read) {
+            case ReadAs::Number:
+            case ReadAs::Gain:
+            case ReadAs::Diameter:
+            case ReadAs::Positions:
+            case ReadAs::Carried:
+            case ReadAs::Temperatures:
+                number = true;
+                break;
+            case ReadAs::Date:
+            case ReadAs::Time:
+                whole = true;
+                break;
+            case ReadAs::Text:
+            case ReadAs::Cleaned:
+            case ReadAs::Unquoted:
+                number = number || rule.commaShift != 0;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    const std::string_view a = field(i), b = field(i + 1);
+    if (whole && !a.empty() && !b.empty() && rd::IsDigitRun(a) && rd::IsDigitRun(b)) {
+        joinedText_.assign(a).append(b);
+        return true;
+    }
+    if (!whole && number && rd::SplitByDecimalComma(a, b)) {
+        joinedText_.assign(a).append(".").append(b);
+        return true;
+    }
+    return false;
+}
+
+// How the record reads against its layout. A record of its shape or shorter: shifted where a
+// field it passes over is not of its kind, where the weekday or day of the year names
+// another day, or (commaShift 2) where a value and the field passed over after it read as
+// one number with a decimal comma. A longer record (a newer writer adds fields at its end, or
+// a decimal comma split a value): read as written where it fits so; where only the reading
+// with two fields joined fits, a decimal comma; where both fit or neither, which is meant is
+// not known.
+F25Reader::Reading F25Reader::readingOf(const F25RecordRule& rule, std::size_t& joined) const {
+    joined = 0;
+    const std::size_t n = count_;
+    if (rule.shape == 0 || n <= rule.shape) {
+        if (!fits(rule, 0, false, false)) return Reading::Shifted;
+        if (rule.commaShift == 2)
+            for (const F25Value& v : rule.values)
+                for (std::uint8_t f : v.fields)
+                    if (f != 0 && f < n && !valueField(rule, f + 1u) && rd::SplitByDecimalComma(field(f), field(f + 1u)))
+                        return Reading::Shifted;
+        return Reading::AsWritten;
+    }
+    std::size_t candidate = 0;
+    bool joinedFits = false;
+    for (std::size_t j = 2; j <= rule.shape && !joinedFits; ++j) {
+        if (!joinable(rule, j)) continue;
+        if (candidate == 0) candidate = j;
+        if (fits(rule, j, true, true)) {
+            joinedFits = true;
+            candidate = j;
+        }
+    }
+    // No value that a decimal comma may have split: the kinds alone judge it.
+    if (candidate == 0) return fits(rule, 0, true, false) ? Reading::AsWritten : Reading::Shifted;
+    joined = candidate;
+    const bool asWritten = fits(rule, 0, true, true);
+    if (asWritten && !joinedFits) return Reading::AsWritten;
+    if (joinedFits && !asWritten) return Reading::Joined;
+    return asWritten ? Reading::Ambiguous : Reading::Shifted;
+}
+
+// The record's reading: a shifted record's values are written as missing with one warning,
+// or, where the calibration computes from one of them, the file is refused (after the values
+// are read, whose own refusal says more).
+void F25Reader::judgeRecord(const F25RecordRule& rule) {
+    shifted_ = false;
+    misfit_.clear();
+    if (rule.kinds[0] == '\0' && rule.commaShift == 0 && (rule.shape == 0 || count_ <= rule.shape)) return;
+    // A sensor record of the other program's layout, the fields a newer writer adds at its end
+    // after its gain: no value of it stands past its layout.
+    for (const F25Value& v : rule.values)
+        if (v.read == ReadAs::Gain && factorNotWritten(rule, v)) return;
+    std::size_t joined = 0;
+    const Reading reading = readingOf(rule, joined);
+    if (reading == Reading::AsWritten) {
+        if (rule.shape != 0 && count_ > rule.shape && count_ - rule.shape <= kMostAppended)
+            // A sensor record shows it only with the others (it is judged with them).
+            if (rule.fit != Fit::SensorShape) ++appendedRecords_[count_ - rule.shape];
+        return;
+    }
+    std::string cause = rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) + " fields";
+    const std::string pair = joined == 0 ? std::string()
+                                         : "fields " + std::to_string(joined) + " and " + std::to_string(joined + 1) +
+                                               " read as one number, a comma within it (" +
+                                               plat::grammar::Quoted(std::string(field(joined)) + "," +
+                                                                     std::string(field(joined + 1))) +
+                                               ")";
+    if (reading == Reading::Joined)
+        cause += ", more than the " + std::to_string(rule.shape) + " FWD software writes: its values fit their places with its " +
+                 pair + ", and not as written";
+    else if (reading == Reading::Ambiguous)
+        cause += ", more than the " + std::to_string(rule.shape) +
+                 " FWD software writes: its values fit their places both as written and with its " + pair +
+                 ", and which is meant is not known";
+    else
+        cause += ", of which one is not what its place holds: a decimal comma or an item too many shifted its values";
+    bool computed = false;
+    for (const F25Value& v : rule.values) computed = computed || (v.fields[0] != 0 && computedFrom(v.read));
+    if (computed)
+        misfit_ = std::move(cause) + ", and the calibration computes from them";
+    else {
+        shifted_ = true;
+        misfit_ = std::move(cause) + "; written as missing";
+    }
 }
 
 std::size_t F25Reader::lackedField(const F25Value& v) const {
@@ -1155,8 +1419,10 @@ void F25Reader::SensorCountsAgree(const std::string& path) const {
 // sample. One more is a decimal comma or an item too many, and every later value of the
 // sample would be another sensor's.
 void F25Reader::sampleFits(std::size_t items, std::size_t needed) {
-    const std::size_t expected = CountDeclared ? needed : sampleItems_.value_or(items);
-    if (items >= needed && items == expected) {
+    // A newer writer that adds fields at the end of every record adds them to samples too.
+    const bool tooMany = CountDeclared && items > needed + appendedMost();
+    const std::size_t expected = sampleItems_.value_or(tooMany ? needed : items);
+    if (items >= needed && !tooMany && items == expected) {
         if (!sampleItems_) sampleItems_ = items;
         return;
     }
@@ -1164,7 +1430,7 @@ void F25Reader::sampleFits(std::size_t items, std::size_t needed) {
     const std::size_t sensors = needed - 1;
     throw rd::DropMisfit("the time-history sample" + rd::ShownRecord(CurrentRecord) + " holds " + itemsText(items) +
                          " after its first field, where " +
-                         (items < needed || CountDeclared
+                         (items < needed || tooMany
                               ? "the load and the values of its " + std::to_string(sensors) +
                                     (sensors == 1 ? " sensor are " : " sensors are ") + std::to_string(needed)
                               : "the file's first sample holds " + std::to_string(expected)) +
@@ -1173,8 +1439,12 @@ void F25Reader::sampleFits(std::size_t items, std::size_t needed) {
 }
 
 void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
-    // Lines before the first test location are never drops (nor samples).
-    if ((!DropDataMode && !DropHistoryMode) || !CurrentTestLocation) return;
+    // Lines before the first test location are never drops (nor samples): left out, and
+    // named when the file is read.
+    if ((!DropDataMode && !DropHistoryMode) || !CurrentTestLocation) {
+        if (leftOut_.lines++ == 0) leftOut_.first = CurrentLine;
+        return;
+    }
     if (NumSensors > kF25MaxSensors)
         throw std::length_error("the sensor count " + std::to_string(NumSensors) + " is more than the " +
                                 std::to_string(kF25MaxSensors) + " deflections a line can hold");
@@ -1184,7 +1454,8 @@ void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
         // Where the file declares its sensor count, a drop record carries at most one number
         // after the deflections (a field F25's); more is a decimal comma or an item too many,
         // even where every drop record has it (a file written with decimal commas throughout).
-        Shape.setMaxExtra(CountDeclared ? 1 : static_cast<std::size_t>(-1));
+        // A newer writer that adds fields at the end of every record adds them to drops too.
+        Shape.setMaxExtra(CountDeclared ? 1 + appendedMost() : static_cast<std::size_t>(-1));
         Shape.take(CurrentLine, CurrentRecord, items, static_cast<std::size_t>(1 + sensors), sensors);
     } else {
         sampleFits(n > 0 ? n - 1 : 0, 1 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0));
@@ -1245,6 +1516,23 @@ void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
         location.AddHistoryData(d, HistorySampleCount).setValue(std::move(text));
     }
     DropsRead = true;
+}
+
+// Drop lines and time-history samples before the file's first test location (the second
+// station record opens it) belong to no test location: they are left out, as the format
+// reads them, but never without a word. A file that holds such lines and opens no test
+// location would convert with none of its drops: it is refused.
+void F25Reader::LeftOutDropsNamed(const std::string& path) {
+    if (leftOut_.lines == 0 || !RecordSeen) return;
+    const std::string lines = std::to_string(leftOut_.lines) + (leftOut_.lines == 1 ? " line" : " lines");
+    if (!CurrentTestLocation)
+        throw ConversionError(path, "line " + std::to_string(leftOut_.first) +
+                                        ": a drop line, and no test location: the file holds no second station "
+                                        "record (5301) to open one, and its " + lines +
+                                        " of drops or time-history samples would be lost");
+    warn("line " + std::to_string(leftOut_.first) + ": a drop line before the file's first test location (its "
+         "second station record, 5301, opens it); from it, " + lines +
+         " of drops or time-history samples under no test location left out");
 }
 
 std::unique_ptr<ConverterReader> MakeF25Reader() { return std::make_unique<F25Reader>(); }

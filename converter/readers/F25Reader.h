@@ -51,7 +51,16 @@ public:
     // configuration record given twice, position records whose sensor count is not the
     // sensor records'), a counter that passes 32767 and a file that cannot be read throw. A
     // record cut short of a carried value, a record whose carried values are shifted, and the
-    // file's first record longer than FWD software writes it give a line in state.Warnings. A line of words only is passed
+    // file's first record longer than FWD software writes it give a line in state.Warnings. A
+    // record longer than FWD software writes it is read as written where its fields fit their
+    // places so (a newer writer adds fields at the end of every record); where they fit only
+    // with two fields read as one number (a decimal comma), or both ways, its carried values
+    // are written as missing with a line in state.Warnings, and a record the calibration
+    // computes from throws. A gain or factor that reads with the field after it as one number
+    // written with a decimal comma, in a record of a count of fields no writer writes, throws.
+    // Drop lines and time-history samples under no test location are left out with one line
+    // in state.Warnings naming the first and how many; a file of such lines that opens no test
+    // location throws naming the first. A line of words only is passed
     // over with a line in state.Warnings, and so is a line before the first test location
     // numbered as a record (four digits) outside 5000 to 7999; a file that passed one over
     // throws where it then lacks a record the calibration computes from (NeededRecordsGiven)
@@ -121,6 +130,10 @@ public:
     // The configuration records given once (load cell and sensors), by record number: the
     // line that gave each.
     std::map<double, std::size_t> GivenOnce;
+    // Names the drop lines and time-history samples left out under no test location in a
+    // warning (the first line and how many); throws ConversionError naming the first where the
+    // file opens no test location at all.
+    void LeftOutDropsNamed(const std::string& path);
 
 private:
     // Applies one non-empty line, its `n` fields in views_: a drop or a history sample, or
@@ -133,6 +146,22 @@ private:
     // Reads `value` through its read into `given`; false when it gives nothing (its keys
     // keep what they hold). A value that is not what its read takes is thrown or warned.
     bool readValue(const F25RecordRule& rule, const F25Value& value, F25Given& given);
+    // The reads, by what they read: a text, a value the calibration computes from, a gain or
+    // factor, the sensor positions, carried numbers and the temperature sensors.
+    bool readText(const F25Value& value, std::string& text) const;
+    bool readComputed(const F25Value& value, std::string& text);
+    bool readGain(const F25RecordRule& rule, const F25Value& value, std::string& text) const;
+    bool readPositions(const F25RecordRule& rule, const F25Value& value, F25Given& given);
+    bool readCarried(const F25RecordRule& rule, const F25Value& value, std::string& text);
+    bool readTemperatureSensors(const F25Value& value, F25Given& given);
+    // The gain rules beside the gain's own notation.
+    // Whether a sensor record's factor field holds its factor, holds none (another program's
+    // layout), or could be either; factorNotWritten throws on the last.
+    enum class FactorPlace : std::uint8_t { Factor, NotWritten, EitherLayout };
+    FactorPlace factorPlace(const F25RecordRule& rule, const F25Value& value) const;
+    bool factorNotWritten(const F25RecordRule& rule, const F25Value& value) const;
+    void gainSplitByComma(const F25RecordRule& rule, const F25Value& value, const std::string& whatGain) const;
+    void gainsOfNoWrittenLength(const F25RecordRule& rule) const;
     void putValue(const F25Value& value, F25Given& given, calibdata::PDDXFile& pddx);
     // Whether any of the value's keys takes a value now (a key of a test location needs one).
     bool valueWanted(const F25Value& value) const;
@@ -147,8 +176,18 @@ private:
     // A warning naming the file (held until the file shows a record of the format).
     void warn(std::string text);
     // The record's values are shifted (F25RecordRule::kinds): each is written as missing.
-    bool isShifted(const F25RecordRule& rule) const;
-    bool sameDayAfter() const;
+    enum class Reading : std::uint8_t {
+        AsWritten,  // its values in their places (a longer record's extra fields at its end)
+        Shifted,    // a field not of its kind or a date its weekday does not name: its values moved
+        Joined,     // longer than its layout, it fits only with two fields read as one number
+        Ambiguous,  // longer than its layout, it fits both as written and with two fields joined
+    };
+    Reading readingOf(const F25RecordRule& rule, std::size_t& joined) const;
+    void judgeRecord(const F25RecordRule& rule);
+    bool fits(const F25RecordRule& rule, std::size_t joined, bool readToo, bool whole) const;
+    bool joinable(const F25RecordRule& rule, std::size_t i) const;
+    std::string_view fieldAsRead(std::size_t i, std::size_t joined) const;
+    bool sameDayAfter(std::size_t joined) const;
     bool shiftedValue(const F25Value& value, F25Given& given);
     // The first field of `value` the line does not give, 0 where it gives them all.
     std::size_t lackedField(const F25Value& value) const;
@@ -162,7 +201,20 @@ private:
     std::string_view views_[kF25MaxFields + 1];
     std::size_t count_ = 0;  // the fields of the line being read
     bool endComma_ = false;    // the line ends with a comma
-    bool shifted_ = false;     // the record being applied is shifted
+    bool shifted_ = false;     // the record being applied is shifted: its values written as missing
+    // Why the record being applied does not fit its layout (empty where it does): its warning,
+    // or where the calibration computes from its values, its refusal.
+    std::string misfit_;
+    // The value of two fields read as one, for the reading being judged (joinable).
+    mutable std::string joinedText_;
+    // How many of the file's records read as written (sensor records aside) hold k fields past
+    // their layout (k 1 or 2): a newer writer adds one or two to every record. Two records or
+    // more show it.
+    static constexpr std::size_t kMostAppended = 2;
+    std::size_t appendedRecords_[kMostAppended + 1] = {};
+    bool appends(std::size_t added) const;
+    // The most fields the file's writer adds at the end of every record (0: none shown).
+    std::size_t appendedMost() const;
     bool longerNamed_ = false; // a record longer than its shape was named in a warning
     // The station record being applied opens the file's first test location.
     bool firstLocation_ = false;
@@ -175,6 +227,11 @@ private:
     std::vector<std::string> heldWarnings_;
     // The count of items after the record number of the file's first time-history sample.
     std::optional<std::size_t> sampleItems_;
+    // The drop lines and samples left out under no test location: how many, and the first.
+    struct LeftOut {
+        std::size_t lines = 0;
+        std::size_t first = 0;
+    } leftOut_;
     // The sensor counts were judged when the first test location opened.
     bool countsJudged_ = false;
     // A line that is no record of the format: refused when it holds a digit, else passed over

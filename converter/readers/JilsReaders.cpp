@@ -70,13 +70,7 @@ std::optional<std::string> DateText(std::string_view text) {
 std::optional<std::string> TimeText(std::string_view text) {
     const std::optional<gr::ClockTime> t = gr::ClockTimeOf(text);
     if (!t) return std::nullopt;
-    std::string hms = "00:00:00";
-    const int parts[3] = {t->hour, t->minute, t->second};
-    for (std::size_t i = 0; i < 3; ++i) {
-        hms[i * 3] = static_cast<char>('0' + parts[i] / 10);
-        hms[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
-    }
-    return hms;
+    return rd::ClockText(*t);
 }
 
 }  // namespace jils
@@ -629,7 +623,7 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
             rd::CheckGainText(f[1], "the load cell gain");
             // "1,0123" splits into "1" and "0123": a whole gain followed by an item of digits
             // alone is one gain written with a decimal comma.
-            if (rd::IsDigitRun(f[1]) && rd::IsDigitRun(f[2]))
+            if (rd::SplitByDecimalComma(f[1], f[2]))
                 throw rd::GainMisfit("the load cell gain line" + rd::ShownRecord(line) +
                                      " holds a whole number followed by digits: a gain written with a decimal comma, "
                                      "which would be read as two items");

@@ -46,12 +46,22 @@ void CheckGainText(std::string_view text, std::string_view what, std::optional<s
                          "follows a decimal comma, which splits one number into two items");
 }
 
-std::string_view WithoutEndComma(std::string_view record) {
+bool SplitByDecimalComma(std::string_view whole, std::string_view digits) {
+    std::string_view w = plat::TrimSpacesAndTabs(whole);
+    if (!w.empty() && (w.front() == '+' || w.front() == '-')) w.remove_prefix(1);
+    return !w.empty() && IsDigitRun(w) && !plat::TrimSpacesAndTabs(digits).empty() && IsDigitRun(digits);
+}
+
+std::string_view WithoutEndComma(std::string_view record, bool* endsWithSeparator) {
+    if (endsWithSeparator) *endsWithSeparator = false;
     std::size_t end = record.size();
     while (end > 0 && (record[end - 1] == ' ' || record[end - 1] == '\t')) --end;
     if (end == 0 || record[end - 1] != ',') return record;
     --end;
+    // A comma inside an open double quote is part of a text.
+    if (std::count(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(end), '"') % 2 != 0) return record;
     while (end > 0 && (record[end - 1] == ' ' || record[end - 1] == '\t')) --end;
+    if (endsWithSeparator) *endsWithSeparator = end > 0 && record[end - 1] == ',';
     return record.substr(0, end);
 }
 
@@ -112,6 +122,16 @@ std::optional<std::string> CalendarDate(long long year, long long month, long lo
 }
 
 std::string DateText(const plat::DateTime& date) { return plat::Format(date, "dd-mmm-yyyy"); }
+
+std::string ClockText(const plat::grammar::ClockTime& time) {
+    std::string hms = "00:00:00";
+    const int parts[3] = {time.hour, time.minute, time.second};
+    for (std::size_t i = 0; i < 3; ++i) {
+        hms[i * 3] = static_cast<char>('0' + parts[i] / 10);
+        hms[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
+    }
+    return hms;
+}
 
 std::string PassedOverWarning(const std::string& path, std::size_t line, std::string_view what) {
     return path + ": line " + std::to_string(line) + ": " + std::string(what) + "; passed over";

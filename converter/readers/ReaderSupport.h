@@ -100,8 +100,12 @@ private:
 };
 
 // A record without the comma at its end: a comma ending a record is no item, whatever the
-// maker. Blanks and tabs after it go with it; so do those before it.
-std::string_view WithoutEndComma(std::string_view record);
+// maker (nor does it join the last field, as a splitter would make it). Blanks and tabs after
+// it go with it; so do those before it. A comma inside an open double quote stays: it is
+// part of a text. `endsWithSeparator`, when given, tells whether a second comma ends what is
+// left: an empty item, which a splitter that never takes a line's last character as a
+// separator would join to the field before it.
+std::string_view WithoutEndComma(std::string_view record, bool* endsWithSeparator = nullptr);
 
 // Columns a..b (1-based, inclusive) of a line; what exists of them.
 std::string_view Columns(std::string_view line, std::size_t a, std::size_t b);
@@ -117,6 +121,8 @@ void AppendItem(calibdata::PDDXElement& element, std::string_view item);
 
 // The one way the converter writes a date: "DD-MMM-YYYY" ("05-Mar-1998"), English month names.
 std::string DateText(const plat::DateTime& date);
+// The one way the converter writes a time of day: "HH:MM:SS" ("09:05:00"), on the 24-hour clock.
+std::string ClockText(const plat::grammar::ClockTime& time);
 // "DD-MMM-YYYY" (DateText) from a year, month and day when they are a calendar date of the
 // years 100 to 9999 (plat::grammar::CalendarDate: a year of 0 to 29 is 2000 to 2029, 30 to 99
 // is 1930 to 1999; a month outside 1 to 12 or a day the month does not have is never carried
@@ -205,6 +211,10 @@ void CheckGainText(std::string_view text, std::string_view what,
 // Whether `text` (blanks around it aside) is digits alone, as the part after a decimal comma:
 // a plain number with neither sign nor point.
 bool IsDigitRun(std::string_view text);
+// Whether two items side by side read together as one number written with a decimal comma:
+// a whole number (a sign allowed) followed by digits alone ("1" and "0013" of "1,0013"). The
+// one rule by which every reader tells a number that a decimal comma split into two items.
+bool SplitByDecimalComma(std::string_view whole, std::string_view digits);
 
 // Throws LineError when a line holds a NUL byte: such a file holds binary data (or is
 // padded with it), and is no maker's text file.

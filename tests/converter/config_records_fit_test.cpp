@@ -102,8 +102,9 @@ const ConfigCase kConfigRecordFitFilesCases[] = {
         ConfigCase{"F25SensorGainLessThanOneWithADecimalComma", 1, "WarmUp.F25", "0,0.9987,1", "0,0,9987,1", 9,
                    "its gain \"0\" is no gain or factor: these lie near 1"},
         ConfigCase{"F25SensorFactorWithADecimalComma", 1, "WarmUp.F25", "0,1.0056,1\r\n", "0,1.0056,1,0\r\n", 12,
-                   "the sensor record \"5205,\"GP-4105\",0,1.0056,1,0\" holds 6 fields where the file's other sensor "
-                   "records hold 5"},
+                   "the sensor record \"5205,\"GP-4105\",0,1.0056,1,0\": its calibration factor \"1\" and the field "
+                   "after it, \"0\", read together as one number written with a decimal comma (\"1,0\"), and the record "
+                   "holds 6 fields, a count no writer writes it with"},
         ConfigCase{"F25SensorGainWithOneDecimalAfterAComma", 1, "WarmUp.F25", "0,0.9968,1", "0,1,5,1", 13,
                    "its calibration factor \"5\" is no gain or factor: these lie near 1"},
         ConfigCase{"F25SensorGainThatIsNoNumber", 1, "WarmUp.F25", "0,0.9912,1", "0,0.99;12,1", 11,

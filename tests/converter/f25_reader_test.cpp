@@ -133,7 +133,7 @@ const F25Case kF25TestRecordsCases[] = {
                 {{OPS, "EndDate", "31-Dec-1999"}, {OPS, "EndTime", "23:05:00"}}},
         F25Case{"EndDateNotADateIsMissingAndTheTimeStays", "5011,x,x,2003,xx,5,14,7", 0,
                 {{OPS, "EndDate", ""}, {OPS, "EndTime", "14:07:00"}}},
-        F25Case{"OnlyTheFirstStationGivesNoTestLocation", "5301,x,x,x,x,0.0\n1,700,100\n5303,x,1,2,3", 1,
+        F25Case{"OnlyTheFirstStationGivesNoTestLocation", "5301,x,x,x,x,0.0\n5303,x,1,2,3", 1,
                 {{DD, "NumberOfTestLocations", "0"}, {DC, "NumberOfTemperatureSensors", "3"},
                  {DC, "TemperatureSensorUse", "air, surface, mid-depth"}},
                 {T1}},

@@ -304,8 +304,6 @@ TEST(F25RecordsFit, ARecordNumberGarbledBeforeTheFirstTestLocationIsNamed) {
         const std::vector<std::string> lines = DataLines(sample);
         const Edited plain = convertF25(JoinLines(lines));
         ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
-        // A drop line before the first station (Run1's line 17) is no drop, passed over
-        // silently as the format has it.
         ASSERT_TRUE(plain.warnings.empty()) << sample;
         std::size_t refused = 0;
         std::size_t warned = 0;
