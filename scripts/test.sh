@@ -36,7 +36,9 @@ fi
 # caught.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:quarantine_size_mb=64"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+# The path quoted: the sanitizers' options part at blanks and colons, which a checkout's path
+# may hold.
+export LSAN_OPTIONS="suppressions='$PWD/tests/lsan.supp':print_suppressions=0"
 cd build/test
 status=0
 # A run that finds no tests at all (a build without its test programs) fails.
