@@ -75,6 +75,11 @@ struct NamedCase {
     const char* name;
 };
 
+struct WhatCase {
+    const char* what;
+    int value;
+};
+
 struct PrintedCase {
     int procedure;
     int checked;
@@ -87,6 +92,7 @@ void PrintTo(const PrintedCase& c, std::ostream* os) { *os << "procedure " << c.
 TEST(Printers, ACaseWithoutAPrinterOfItsOwnPrintsItsName) {
     EXPECT_EQ(testing::PrintToString(NamedCase{"a decimal comma"}), "\"a decimal comma\"");
     EXPECT_EQ(testing::PrintToString(NamedCase{nullptr}), "(a case without a name)");
+    EXPECT_EQ(testing::PrintToString(WhatCase{"a drop cut short", 3}), "\"a drop cut short\"");
     EXPECT_EQ(testing::PrintToString(PrintedCase{4, 5}), "procedure 4, 5 checked");
 }
 

@@ -96,22 +96,46 @@ concept PrintsItself = requires(const E& value, std::ostream& os) { PrintTo(valu
 template <class E>
 concept PrintedByName = ScopedEnum<E> && std::is_same_v<E, std::remove_cv_t<E>> && !PrintsItself<E>;
 
-// A case of a table (a plain struct with a `name`) without a printer of its own prints its
-// name, as the test's name gives it, rather than its bytes.
+// A case of a table (a plain struct) without a printer of its own prints the text that names
+// it, as the test's name gives it, rather than its bytes: its `name`, else its `what`, its
+// `file` or its `input`.
 template <class C>
-concept NamedCase = std::is_class_v<C> && std::is_aggregate_v<C> && std::is_same_v<C, std::remove_cv_t<C>> &&
-                    !PrintsItself<C> && requires(const C& c) { std::string_view(c.name); } &&
-                    !requires(const C& c) { c.begin(); };
+concept PlainCase = std::is_class_v<C> && std::is_aggregate_v<C> && std::is_same_v<C, std::remove_cv_t<C>> &&
+                    !PrintsItself<C> && !requires(const C& c) { c.begin(); };
 
-template <NamedCase C>
-void PrintCaseName(const C& c, std::ostream& os) {
-    if constexpr (std::is_pointer_v<std::decay_t<decltype(c.name)>>) {
-        if (c.name == nullptr) {
+template <class C>
+constexpr bool kNamedByName = requires(const C& c) { std::string_view(c.name); };
+template <class C>
+constexpr bool kNamedByWhat = requires(const C& c) { std::string_view(c.what); };
+template <class C>
+constexpr bool kNamedByFile = requires(const C& c) { std::string_view(c.file); };
+template <class C>
+constexpr bool kNamedByInput = requires(const C& c) { std::string_view(c.input); };
+
+template <class C>
+concept NamedCase = PlainCase<C> && (kNamedByName<C> || kNamedByWhat<C> || kNamedByFile<C> || kNamedByInput<C>);
+
+template <class T>
+void PrintCaseLabel(const T& label, std::ostream& os) {
+    if constexpr (std::is_pointer_v<std::decay_t<T>>) {
+        if (label == nullptr) {
             os << "(a case without a name)";
             return;
         }
     }
-    os << '"' << std::string_view(c.name) << '"';
+    os << '"' << std::string_view(label) << '"';
+}
+
+template <NamedCase C>
+void PrintCaseName(const C& c, std::ostream& os) {
+    if constexpr (kNamedByName<C>)
+        PrintCaseLabel(c.name, os);
+    else if constexpr (kNamedByWhat<C>)
+        PrintCaseLabel(c.what, os);
+    else if constexpr (kNamedByFile<C>)
+        PrintCaseLabel(c.file, os);
+    else
+        PrintCaseLabel(c.input, os);
 }
 
 }  // namespace skmtest::printers
