@@ -319,22 +319,18 @@ function(skm_test_compile_settings target)
   # differ from program to program and would keep the shared header from being taken.
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
   # The tests' own code (their files, their support libraries and the precompiled headers they
-  # share) is compiled without the sanitizers' instrumentation; the programs are still linked
-  # with -fsanitize=address,undefined, so every check of the libraries under test runs, and the
-  # run-time's allocator still stops an overflow or a use after free of any heap block and
-  # reports every leak (LeakSanitizer), whoever made it. At -O0 GCC put a check on every access,
-  # member call and reference of gtest's macros and the standard library's templates in the
-  # tests' units: a quarter of their compile time, for mistakes of the tests' own code, not of
-  # the code under test. The copies of the libraries' inline members that a test unit compiles
-  # (the compiler's own constructors, destructors and assignments, one-line accessors) go
-  # unchecked when the linker keeps them.
-  if(SKELLMAR_SANITIZE)
-    target_compile_options(${target} PRIVATE -fno-sanitize=all)
-  endif()
+  # share) is compiled with the sanitizers, as the libraries are. Each inline member and
+  # template instance that a test unit and a library both compile is kept once by the linker,
+  # often the test unit's copy: compiled without the sanitizers, it ran the libraries' own code
+  # (string helpers, the RTF document's members, every one-line accessor and the compiler's
+  # own constructors and assignments) unchecked in the test programs, hundreds of functions a
+  # program (bench/instrumented_reach.sh counts them). With the tests instrumented too, every
+  # copy the linker may keep checks what the library's own does.
   # No debugging information for the tests' own code in the sanitizer build: a failed
   # assertion names its file and line by itself, and the libraries under test keep their line
   # tables, so a sanitizer's report names the file and line of the fault in the code under
-  # test. Smaller objects (a quarter) and a shorter compile and link.
+  # test (a frame of an inline member whose kept copy a test unit compiled names its function
+  # without a line). Smaller objects (a quarter) and a shorter compile and link.
   if(SKELLMAR_SANITIZE)
     target_compile_options(${target} PRIVATE -g0)
   endif()

@@ -1,9 +1,11 @@
 // Any bytes as a center configuration file: the check of its keys and the key table either
-// take every key or stop with an error that names the key; they never read or write past an
-// array.
+// take every key or stop with an error that names the key (or, for a text without a center
+// section, the file); the PDDX reader under the key table refuses a count out of range or a
+// key given twice; they never read or write past an array. Anything else escaping is a fault.
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
+#include "fuzz/PDDXRefusals.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "setup/CenterConfigRead.h"
@@ -26,12 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // No center section: the error names the file.
     }
     try {
-        ReadPDDXText(text, "center.ini", pdx, false, *state);
-        setup::TakeCenterKeys(pdx, *state, "center.ini", plat::DateTime{2005, 3, 5, 14, 30, 0});
+        if (!fuzzing::PDDXReaderRefused([&] { ReadPDDXText(text, "center.ini", pdx, false, *state); }))
+            setup::TakeCenterKeys(pdx, *state, "center.ini", plat::DateTime{2005, 3, 5, 14, 30, 0});
     } catch (const setup::CenterConfigError& e) {
         if (e.key().empty()) __builtin_trap();
-    } catch (const std::exception&) {
-        // The PDDX reader's own errors name the file.
     }
     setup::ApplyInterimVersion(*state, std::string(text.substr(0, 64)));
     return 0;

@@ -2,13 +2,14 @@
 // sensor trial and a load cell trial, and fitted when the readings were taken. A file that
 // cannot be used is an FWDDataError, a DropLineError (a drop without its load or a
 // deflection, or with an item too many, a value that is no measurement, a sensor that read
-// nothing, a plate's radius that gives no load) or the reader's count error, and a trial that no gain can be fitted to a
-// TrialFitError; anything else escaping, a trial record changed by a refused file or fit, or
+// nothing, a plate's radius that gives no load) or one of the PDDX reader's refusals (a count
+// out of range, a key given twice), and a trial that no gain can be fitted to a TrialFitError; anything else escaping, a trial record changed by a refused file or fit, or
 // a fit that stores a gain of 0 or no number, is a fault.
 #include "calibdata/CalibState.h"
 #include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
+#include "fuzz/PDDXRefusals.h"
 #include "fwddata/FWDReadings.h"
 #include "fwddata/TrialFit.h"
 #include "platform/FakeSeams.h"
@@ -34,11 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         st->TotalDrops = 6;
         for (int i = 0; i < 6; ++i) st->RefPeaks(i) = 10.0 * (i + 1);
         calibdata::PDDXFile pddx;
-        try {
-            ReadPDDXText(text, "fuzzcvt.ddx", pddx, false, *st);
-        } catch (const calibdata::PDDXCountError&) {
-            continue;
-        }
+        if (fuzzing::PDDXReaderRefused([&] { ReadPDDXText(text, "fuzzcvt.ddx", pddx, false, *st); })) continue;
         // The records as they were (a message shown on the way changes the message state).
         const auto sensors = st->SensorData;
         const calibdata::LoadCellRec loadCell = st->LoadCell;

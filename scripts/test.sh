@@ -19,19 +19,9 @@ fi
 # function of every frame); the full debug information took a fifth of the build's time.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DSKELLMAR_SANITIZE=ON \
   "${launcher[@]}" >/dev/null
-# The compiler's own allocations on transparent huge pages where the system gives them on
-# request: malloc's through glibc's tunable (an older glibc ignores it), the compiler's own
-# mappings through a small library preloaded into the build's tools (scripts/
-# compiler_hugepages.cpp). Fewer page faults: the build took a sixth less time on two cores.
-# Only the build takes it: the test programs, with AddressSanitizer, must load its run-time
-# first. Where it cannot be built the build goes on without it.
-build_env=(GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1")
-hugepages=$PWD/build/test/compiler_hugepages.so
-if g++ -std=c++20 -O2 -shared -fPIC -o "$hugepages.new" scripts/compiler_hugepages.cpp -ldl 2>/dev/null; then
-  mv -f "$hugepages.new" "$hugepages"
-  build_env+=(LD_PRELOAD="$hugepages${LD_PRELOAD:+:$LD_PRELOAD}")
-fi
-env "${build_env[@]}" cmake --build build/test -j "$jobs"
+# malloc's allocations of the compiler on transparent huge pages where the system gives them
+# on request (glibc's tunable; an older glibc ignores it).
+GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" cmake --build build/test -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 # Qt wants a private runtime folder; CI machines often have none.
@@ -46,7 +36,9 @@ fi
 # caught.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:quarantine_size_mb=64"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+# The path quoted: the sanitizers' options part at blanks and colons, which a checkout's path
+# may hold.
+export LSAN_OPTIONS="suppressions='$PWD/tests/lsan.supp':print_suppressions=0"
 cd build/test
 status=0
 # A run that finds no tests at all (a build without its test programs) fails.

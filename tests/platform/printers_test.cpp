@@ -1,11 +1,15 @@
 // What a failed assertion prints for a scoped enum of the project and how the instances of a
 // table's test are named (tests/support/Printers.h, which every test file takes).
+#include "calibdata/CenterKeyTable.h"
+#include "platform/DateTime.h"
 #include "platform/Rtf.h"
 #include "platform/Seams.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 TEST(Printers, AScopedEnumPrintsByItsName) {
     struct Case {
@@ -32,6 +36,35 @@ TEST(Printers, AValueAfterAFewUnnamedIsSpelledAndOneFarOffPrintsItsNumber) {
     EXPECT_EQ(testing::PrintToString(static_cast<plat::PrinterGaps>(3)), "enumerator 3");
 }
 
+// Enums of namespaces that no list names: every namespace's scoped enums print by name.
+namespace printers_probe::deeper {
+enum class Probe { Alpha, Beta };
+enum class OwnWords { One };
+std::ostream& operator<<(std::ostream& os, OwnWords) { return os << "its own words"; }
+}  // namespace printers_probe::deeper
+
+TEST(Printers, AScopedEnumOfAnyNamespacePrintsByItsName) {
+    EXPECT_EQ(testing::PrintToString(calibdata::centerkeys::Holder::Save), "calibdata::centerkeys::Holder::Save");
+    EXPECT_EQ(testing::PrintToString(calibdata::centerkeys::From::Notes), "calibdata::centerkeys::From::Notes");
+    EXPECT_EQ(testing::PrintToString(printers_probe::deeper::Probe::Beta), "printers_probe::deeper::Probe::Beta");
+    // In a container, and through a const value, as a failed comparison prints them.
+    const std::vector<printers_probe::deeper::Probe> both = {printers_probe::deeper::Probe::Alpha,
+                                                              printers_probe::deeper::Probe::Beta};
+    EXPECT_EQ(testing::PrintToString(both),
+              "{ printers_probe::deeper::Probe::Alpha, printers_probe::deeper::Probe::Beta }");
+    const auto constant = printers_probe::deeper::Probe::Alpha;
+    EXPECT_EQ(testing::PrintToString(constant), "printers_probe::deeper::Probe::Alpha");
+}
+
+TEST(Printers, AnEnumsOwnPrinterIsTakenFirst) {
+    EXPECT_EQ(testing::PrintToString(printers_probe::deeper::OwnWords::One), "its own words");
+}
+
+TEST(Printers, ADateAndTimePrintsAsOne) {
+    EXPECT_EQ(testing::PrintToString(plat::DateTime{2026, 12, 7, 4, 30, 5}), "2026-12-07 04:30:05");
+    EXPECT_EQ(testing::PrintToString(plat::DateTime{}), "1899-12-30 00:00:00");
+}
+
 TEST(Printers, AnUnscopedEnumKeepsItsNumber) {
     EXPECT_EQ(testing::PrintToString(plat::vbYes), "6");
 }
@@ -42,6 +75,11 @@ struct NamedCase {
     const char* name;
 };
 
+struct WhatCase {
+    const char* what;
+    int value;
+};
+
 struct PrintedCase {
     int procedure;
     int checked;
@@ -50,6 +88,13 @@ struct PrintedCase {
 void PrintTo(const PrintedCase& c, std::ostream* os) { *os << "procedure " << c.procedure << ", " << c.checked << " checked"; }
 
 }  // namespace
+
+TEST(Printers, ACaseWithoutAPrinterOfItsOwnPrintsItsName) {
+    EXPECT_EQ(testing::PrintToString(NamedCase{"a decimal comma"}), "\"a decimal comma\"");
+    EXPECT_EQ(testing::PrintToString(NamedCase{nullptr}), "(a case without a name)");
+    EXPECT_EQ(testing::PrintToString(WhatCase{"a drop cut short", 3}), "\"a drop cut short\"");
+    EXPECT_EQ(testing::PrintToString(PrintedCase{4, 5}), "procedure 4, 5 checked");
+}
 
 TEST(Printers, ATablesInstancesAreNamedAfterItsCases) {
     const skmtest::CaseName name;

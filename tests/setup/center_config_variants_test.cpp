@@ -127,14 +127,52 @@ std::string withDecimalComma(std::string value) {
     return value;
 }
 
+// What a center configuration that chooses the A shunt pair must give, written here and not
+// asked of the key table under test, so that a rule dropped from the table shows: every
+// number, list, date and time the reading computes from, and the unit of a number, given and
+// with a value. Every other key the write puts may be left out (or is not read back).
+const std::set<std::string> kMustGiveWithAValue = {
+    "CalCenterIDCode",
+    "ReferenceLoadCellCalibrationDate",
+    "ReferenceLoadCellExcitationVolts",
+    "ReferenceLoadCell+AVoltage",
+    "ReferenceLoadCell-AVoltage",
+    "ReferenceLoadCellUnbalancedZero",
+    "ReferenceLoadCellUnits",
+    "ReferenceLoadCellSensitivity",
+    "ReferenceLoadCellCalibrationCoefficients",
+    "ShuntCalibrationMultiplier",
+    "AccelReferenceCalibrationDate",
+    "AccelRef+1GDC",
+    "AccelRef-1GDC",
+    "AccelRefCalibrationCoefficients",
+    "AccelDailyCalibrationDate",
+    "AccelDailyCalibrationTime",
+    "AccelDailyCalibrationTemperatureUnit",
+    "AccelDailyCalibrationTemp",
+    "AccelExcitationVolts",
+    "AccelNewSlopeFactor",
+    "AccelDailyCalibration+1GVoltage",
+    "AccelDailyCalibration-1GVoltage",
+    "AccelDailyCalibration+1GFlipVoltage",
+    "AccelSensitivity",
+    "AccelDailyCalibration+1GStdDev",
+    "AccelDailyCalibration-1GStdDev",
+    "AccelDailyCalibration+1GFlipStdDev",
+};
+const std::set<std::string> kMayLeaveOut = {
+    "PDDXVersionNumber", "DelimiterSymbol", "DecimalSymbol", "FileName", "EndTime", "EndDate",
+    "CalibrationCenter", "VersionNumber", "CalibrationCenterOperator", "SignalConditionerSerialNumber",
+    "AtoDBoardSerialNumber", "ReferenceLoadCellName", "ReferenceLoadCellGain", "AccelerometerSerialNumber",
+    "AccelerometerModelNumber", "AccelGain", "LocationOfFWDDataTransfer", "EnglishUnits", "Notes",
+};
+
+bool mustGive(const std::string& name) { return kMustGiveWithAValue.count(name) > 0; }
+
 std::vector<Variant> variantsOf(const std::string& whole) {
     const std::vector<Line> lines = linesOf(whole);
     const plat::IniFile ini = plat::IniFile::parse(whole);
     const bool useB = false;
-    auto mustGive = [&](const std::string& name) {
-        const ck::Key* key = ck::Find(name);
-        return key && ck::MustGive(*key, useB, ck::Holder::CenterConfiguration);
-    };
     std::vector<Variant> variants;
     for (const ck::Key& key : ck::Table()) {
         if (!ck::Written(key, useB)) continue;
@@ -171,7 +209,7 @@ std::vector<Variant> variantsOf(const std::string& whole) {
 
         // A key the file must give, given empty: refused, whatever its type (a unit as much as
         // a number).
-        if (ck::MustHoldValue(key, useB, ck::Holder::CenterConfiguration))
+        if (mustGive(key.Name))
             variants.push_back({std::string(key.Name) + " empty",
                                 whole.substr(0, line->at) + key.Name + "=\r\n" + whole.substr(line->end), {}, true,
                                 {key.Name}, {}});
@@ -208,6 +246,17 @@ std::vector<Variant> variantsOf(const std::string& whole) {
         variants.push_back(v);
     }
     return variants;
+}
+
+// The test's own table names every key the write puts, once: a key added to the table asks
+// for its row here.
+TEST(CenterKeyPresence, TheVariantsKnowWhatEveryWrittenKeyMustHold) {
+    std::set<std::string> written;
+    for (const ck::Key& key : ck::Table())
+        if (ck::Written(key, false)) written.insert(key.Name);
+    std::set<std::string> listed = kMayLeaveOut;
+    for (const std::string& name : kMustGiveWithAValue) EXPECT_TRUE(listed.insert(name).second) << name << " listed twice";
+    EXPECT_EQ(listed, written);
 }
 
 class CenterConfigVariants : public ::testing::Test {

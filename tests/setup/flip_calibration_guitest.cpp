@@ -139,6 +139,7 @@ struct Resume {
     std::int32_t step;
     Log resumed;
 };
+void PrintTo(const Resume& r, std::ostream* os) { *os << "procedure " << r.procedure << ", step " << r.step; }
 class FlipAccept : public FlipPage, public testing::WithParamInterface<Resume> {};
 
 TEST_P(FlipAccept, WritesBothFilesAndResumesTheProcedureAtItsStep) {

@@ -5,7 +5,8 @@
 // functions a type. The suites here take a row instead, the same type for all: a pointer to
 // the case, which stays in its table, and how to print it. The fixture's GetParam() gives the
 // case itself, so that a test reads as with a parameter of the case's own type; the case is
-// printed as before (its PrintTo, or its bytes), in the list of tests and in a failure.
+// printed as the framework prints it (its PrintTo, else its `name`, else its bytes), in the
+// list of tests and in a failure.
 //
 //     class DayNumbers : public skmtest::CaseTest<DayCase> {};
 //     TEST_P(DayNumbers, BothWays) { const DayCase& c = GetParam(); ... }
@@ -16,13 +17,22 @@
 // case with caseOf<Case>(info); caseName<Case> names each case by its `name` member, and
 // namedBy<Case, Generator> names it as a generator of the case's own type would.
 // (In the macro, namedBy<...> goes in parentheses: its comma would part the arguments.)
+//
+// A row remembers its case's type: a row read as another type (a fixture or caseOf<> of the
+// wrong case) throws at the first read, naming both types, instead of reading past the
+// table. A table is an lvalue that outlives the tests: a temporary (a braced list, a vector
+// returned by a function) does not compile as one.
 #pragma once
+
+#include "tests/support/Printers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace skmtest {
@@ -30,43 +40,67 @@ namespace skmtest {
 struct CaseRow {
     const void* c;
     void (*print)(const void*, std::ostream*);
+    // The type of the case `c` points to, and its name as a failure gives it.
+    const std::type_info* type;
+    std::string (*typeName)();
 };
 
 inline void PrintTo(const CaseRow& row, std::ostream* os) { row.print(row.c, os); }
 
+// A case prints as the framework prints it (tests/support/Printers.h: its own PrintTo, else
+// its `name`, else its bytes).
 template <class Case>
 void printCase(const void* c, std::ostream* os) {
     ::testing::internal::UniversalTersePrinter<Case>::Print(*static_cast<const Case*>(c), os);
 }
 
-// The rows of `count` cases, `stride` bytes apart, from `first` on.
-inline ::testing::internal::ParamGenerator<CaseRow> rowsAt(const void* first, std::size_t count,
-                                                           std::size_t stride,
-                                                           void (*print)(const void*, std::ostream*)) {
+template <class Case>
+std::string caseTypeName() {
+    return ::testing::internal::GetTypeName<Case>();
+}
+
+// The case a row points to, read as a `Case`; a row of another type throws naming both.
+template <class Case>
+const Case& caseAt(const CaseRow& row) {
+    if (row.type == nullptr || *row.type != typeid(Case))
+        throw std::logic_error("a table of " + (row.typeName ? row.typeName() : std::string("no type")) +
+                               " read as a table of " + caseTypeName<Case>());
+    return *static_cast<const Case*>(row.c);
+}
+
+// The rows of `count` cases of type Case, from `first` on.
+template <class Case>
+::testing::internal::ParamGenerator<CaseRow> rowsAt(const Case* first, std::size_t count) {
     std::vector<CaseRow> rows;
     rows.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        rows.push_back(CaseRow{static_cast<const char*>(first) + i * stride, print});
+        rows.push_back(CaseRow{first + i, &printCase<Case>, &typeid(Case), &caseTypeName<Case>});
     return ::testing::ValuesIn(rows);
 }
 
 // The table must outlive the tests: a table at namespace scope, or a function's static.
 template <class Case, std::size_t N>
 ::testing::internal::ParamGenerator<CaseRow> rowsOf(const Case (&cases)[N]) {
-    return rowsAt(cases, N, sizeof(Case), &printCase<Case>);
+    return rowsAt(cases, N);
 }
 
 template <class Case>
 ::testing::internal::ParamGenerator<CaseRow> rowsOf(const std::vector<Case>& cases) {
-    return rowsAt(cases.data(), cases.size(), sizeof(Case), &printCase<Case>);
+    return rowsAt(cases.data(), cases.size());
 }
+
+// A temporary would be gone before the first test reads its rows.
+template <class Case, std::size_t N>
+void rowsOf(Case (&&cases)[N]) = delete;
+template <class Case>
+void rowsOf(std::vector<Case>&& cases) = delete;
+template <class Case>
+void rowsOf(const std::vector<Case>&& cases) = delete;
 
 template <class Case>
 class WithCase : public ::testing::WithParamInterface<CaseRow> {
 public:
-    static const Case& GetParam() {
-        return *static_cast<const Case*>(::testing::WithParamInterface<CaseRow>::GetParam().c);
-    }
+    static const Case& GetParam() { return caseAt<Case>(::testing::WithParamInterface<CaseRow>::GetParam()); }
 };
 
 template <class Case>
@@ -83,12 +117,12 @@ class Rows : public ::testing::TestWithParam<CaseRow> {};
 // The case of the running test of a table.
 template <class Case>
 const Case& caseOf() {
-    return *static_cast<const Case*>(::testing::WithParamInterface<CaseRow>::GetParam().c);
+    return caseAt<Case>(::testing::WithParamInterface<CaseRow>::GetParam());
 }
 
 template <class Case>
 const Case& caseOf(const ::testing::TestParamInfo<CaseRow>& info) {
-    return *static_cast<const Case*>(info.param.c);
+    return caseAt<Case>(info.param);
 }
 
 template <class Case>

@@ -16,12 +16,14 @@
 #include <utility>
 
 #if __has_include(<QString>)
+#include <QSize>
 #include <QString>
 
-// The framework finds it next to QString, in the global namespace.
+// The framework finds them next to QString and QSize, in the global namespace.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
+inline void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << 'x' << size.height(); }
 #endif
 
 namespace skmtest::printers {
@@ -83,34 +85,89 @@ void PrintEnumerator(std::ostream& os, E value) {
         os << "enumerator " << number;
 }
 
+// A scoped enum is printed by its name wherever the framework prints it, whatever namespace
+// declares it: the framework's printer of a value is taken for every scoped enum, so no list
+// of namespaces can miss one. An enum's own PrintTo or operator<<, where one exists, is taken
+// first, as the framework would.
+template <class E>
+concept PrintsItself = requires(const E& value, std::ostream& os) { PrintTo(value, &os); } ||
+                       requires(const E& value, std::ostream& os) { os << value; };
+
+template <class E>
+concept PrintedByName = ScopedEnum<E> && std::is_same_v<E, std::remove_cv_t<E>> && !PrintsItself<E>;
+
+// A case of a table (a plain struct) without a printer of its own prints the text that names
+// it, as the test's name gives it, rather than its bytes: its `name`, else its `what`, its
+// `file` or its `input`.
+template <class C>
+concept PlainCase = std::is_class_v<C> && std::is_aggregate_v<C> && std::is_same_v<C, std::remove_cv_t<C>> &&
+                    !PrintsItself<C> && !requires(const C& c) { c.begin(); };
+
+template <class C>
+constexpr bool kNamedByName = requires(const C& c) { std::string_view(c.name); };
+template <class C>
+constexpr bool kNamedByWhat = requires(const C& c) { std::string_view(c.what); };
+template <class C>
+constexpr bool kNamedByFile = requires(const C& c) { std::string_view(c.file); };
+template <class C>
+constexpr bool kNamedByInput = requires(const C& c) { std::string_view(c.input); };
+
+template <class C>
+concept NamedCase = PlainCase<C> && (kNamedByName<C> || kNamedByWhat<C> || kNamedByFile<C> || kNamedByInput<C>);
+
+template <class T>
+void PrintCaseLabel(const T& label, std::ostream& os) {
+    if constexpr (std::is_pointer_v<std::decay_t<T>>) {
+        if (label == nullptr) {
+            os << "(a case without a name)";
+            return;
+        }
+    }
+    os << '"' << std::string_view(label) << '"';
+}
+
+template <NamedCase C>
+void PrintCaseName(const C& c, std::ostream& os) {
+    if constexpr (kNamedByName<C>)
+        PrintCaseLabel(c.name, os);
+    else if constexpr (kNamedByWhat<C>)
+        PrintCaseLabel(c.what, os);
+    else if constexpr (kNamedByFile<C>)
+        PrintCaseLabel(c.file, os);
+    else
+        PrintCaseLabel(c.input, os);
+}
+
 }  // namespace skmtest::printers
 
-// A scoped enum is printed by its name wherever the framework prints it. The printer stands in
-// each of the project's namespaces that declare enums, where the framework looks for it; an
-// enum's own operator<<, where one exists, is taken first.
-#define SKMTEST_ENUM_PRINTER                                                            \
-    template <::skmtest::printers::ScopedEnum E>                                        \
-    void PrintTo(const E& value, std::ostream* os) {                                           \
-        ::skmtest::printers::PrintEnumerator(*os, value);                               \
-    }
+namespace testing::internal {
 
-namespace plat { SKMTEST_ENUM_PRINTER }
-namespace calibdata { SKMTEST_ENUM_PRINTER }
-namespace calibdata::interimkeys { SKMTEST_ENUM_PRINTER }
-namespace calibdata::pddx { SKMTEST_ENUM_PRINTER }
-namespace acq { SKMTEST_ENUM_PRINTER }
-namespace acq::stand { SKMTEST_ENUM_PRINTER }
-namespace shell { SKMTEST_ENUM_PRINTER }
-namespace setup { SKMTEST_ENUM_PRINTER }
-namespace drops { SKMTEST_ENUM_PRINTER }
-namespace drops::plot { SKMTEST_ENUM_PRINTER }
-namespace velkorn { SKMTEST_ENUM_PRINTER }
-namespace velkorn::rd { SKMTEST_ENUM_PRINTER }
-namespace fwddata { SKMTEST_ENUM_PRINTER }
-namespace relative { SKMTEST_ENUM_PRINTER }
-namespace results { SKMTEST_ENUM_PRINTER }
+template <::skmtest::printers::PrintedByName E>
+class UniversalPrinter<E> {
+public:
+    static void Print(const E& value, ::std::ostream* os) { ::skmtest::printers::PrintEnumerator(*os, value); }
+};
 
-#undef SKMTEST_ENUM_PRINTER
+template <::skmtest::printers::NamedCase C>
+class UniversalPrinter<C> {
+public:
+    static void Print(const C& c, ::std::ostream* os) { ::skmtest::printers::PrintCaseName(c, *os); }
+};
+
+}  // namespace testing::internal
+
+// A date and time prints as one ("2026-12-17 14:30:05"), not as its 24 bytes. A template, so
+// that this header needs no declaration of the type beyond its name.
+namespace plat {
+struct DateTime;
+template <class D>
+    requires std::is_same_v<D, DateTime>
+void PrintTo(const D& d, std::ostream* os) {
+    const auto two = [](int v) { return (v >= 0 && v < 10 ? "0" : "") + std::to_string(v); };
+    *os << d.year << '-' << two(d.month) << '-' << two(d.day) << ' ' << two(d.hour) << ':' << two(d.minute) << ':'
+        << two(d.second);
+}
+}  // namespace plat
 
 namespace skmtest {
 
