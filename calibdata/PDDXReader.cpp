@@ -360,7 +360,11 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
 
 }  // namespace
 
-std::optional<plat::DateTime> PDDXDate(std::string_view text) { return plat::grammar::ShortDate(text); }
+std::optional<plat::DateTime> PDDXDate(std::string_view text) {
+    plat::DateTime d{};
+    if (savedkeys::ToDate(text, d) != savedkeys::Fault::None) return std::nullopt;
+    return d;
+}
 
 namespace {
 
