@@ -129,6 +129,24 @@ TEST(ReviewRestore, TheStoredCalibrationOfAFolderIsItsCopyOrItsRecord) {
     EXPECT_FALSE(StoredCalibrationIn("/no/such/folder").has_value());
 }
 
+// A record is named by its date, read by the rule of every date key: a name holding any other
+// text (a clock time, a day no calendar has, words) names no record, never one of 30-Dec-1899
+// that a folder holding nothing else would be reviewed from. The forms a file name can hold.
+TEST(ReviewRestore, ARecordIsNamedByADate) {
+    for (const skmtest::DateForm& form : skmtest::DateForms()) {
+        if (form.text.find('/') != std::string::npos) continue;
+        SCOPED_TRACE(form.text);
+        skmtest::TempDir dir;
+        const std::string name = "DARAveibrationRecord " + form.text + ".ddx";
+        writeStored(dir.path() / name, "[FWD Calibration Center]\r\n");
+        const std::optional<fs::path> stored = StoredCalibrationIn(dir.path());
+        ASSERT_EQ(stored.has_value(), form.is.has_value());
+        if (stored) {
+            EXPECT_EQ(stored->filename().string(), name);
+        }
+    }
+}
+
 TEST(ReviewRestore, EachStepMarksOnlyItsOwnFlags) {
     for (bool version2 : {false, true}) {
         SCOPED_TRACE(version2 ? "version 2" : "version 1");
