@@ -75,12 +75,9 @@ PDDXSource PDDXSource::view(std::string_view text, const std::string& path) {
     return make(&plat::IniFile::view, text, path);
 }
 
-void RequireKeysGivenOnce(const plat::IniFile& ini, const std::string& path, const plat::KeyFilter& judged) {
-    if (const auto twice = plat::FindKeyGivenTwice(ini, judged)) throw PDDXKeyGivenTwiceError(path, *twice);
-}
-
 void RequireKeysGivenOnce(const PDDXSource& source, const plat::KeyFilter& judged) {
-    RequireKeysGivenOnce(source.ini(), source.path(), judged);
+    if (const auto twice = plat::FindKeyGivenTwice(source.ini(), judged))
+        throw PDDXKeyGivenTwiceError(source.path(), *twice);
 }
 
 PDDXSource PDDXSource::loadChecked(const std::string& path) {

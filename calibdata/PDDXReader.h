@@ -127,9 +127,9 @@ private:
 // what the parse noted), which every reader of an INI file of the calibration program runs on
 // the text it parsed before it takes a value of it: throws PDDXKeyGivenTwiceError naming the
 // file, the section, the key and both values. `judged` limits it to the keys the reader takes.
+// A writer of a file's keys reads it through plat::ReadProfileForWrite, which holds it to the
+// same check.
 void RequireKeysGivenOnce(const PDDXSource& source, const plat::KeyFilter& judged = {});
-// The same of a text parsed by the caller; `path` names the file.
-void RequireKeysGivenOnce(const plat::IniFile& ini, const std::string& path, const plat::KeyFilter& judged = {});
 
 // A date as a data set writes it, by the one rule of every date key (savedkeys::ToDate), so
 // that what the check of a save takes in the FWD's data set the FWD page reads back: the
