@@ -75,12 +75,9 @@ PDDXSource PDDXSource::view(std::string_view text, const std::string& path) {
     return make(&plat::IniFile::view, text, path);
 }
 
-void RequireKeysGivenOnce(const plat::IniFile& ini, const std::string& path, const plat::KeyFilter& judged) {
-    if (const auto twice = plat::FindKeyGivenTwice(ini, judged)) throw PDDXKeyGivenTwiceError(path, *twice);
-}
-
 void RequireKeysGivenOnce(const PDDXSource& source, const plat::KeyFilter& judged) {
-    RequireKeysGivenOnce(source.ini(), source.path(), judged);
+    if (const auto twice = plat::FindKeyGivenTwice(source.ini(), judged))
+        throw PDDXKeyGivenTwiceError(source.path(), *twice);
 }
 
 PDDXSource PDDXSource::loadChecked(const std::string& path) {
@@ -360,7 +357,11 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
 
 }  // namespace
 
-std::optional<plat::DateTime> PDDXDate(std::string_view text) { return plat::grammar::ShortDate(text); }
+std::optional<plat::DateTime> PDDXDate(std::string_view text) {
+    plat::DateTime d{};
+    if (savedkeys::ToDate(text, d) != savedkeys::Fault::None) return std::nullopt;
+    return d;
+}
 
 namespace {
 

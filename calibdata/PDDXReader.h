@@ -127,14 +127,16 @@ private:
 // what the parse noted), which every reader of an INI file of the calibration program runs on
 // the text it parsed before it takes a value of it: throws PDDXKeyGivenTwiceError naming the
 // file, the section, the key and both values. `judged` limits it to the keys the reader takes.
+// A writer of a file's keys reads it through plat::ReadProfileForWrite, which holds it to the
+// same check.
 void RequireKeysGivenOnce(const PDDXSource& source, const plat::KeyFilter& judged = {});
-// The same of a text parsed by the caller; `path` names the file.
-void RequireKeysGivenOnce(const plat::IniFile& ini, const std::string& path, const plat::KeyFilter& judged = {});
 
-// A date as a data set writes it, read through the one grammar: the short date m/d/yyyy,
-// d-mmm-yyyy (the month by its name) or yyyy-mm-dd, each a real day, blanks around allowed.
-// Nothing for any other text: a date written day first with digits alone ("13/12/2003") is
-// no short date and is never read as another day.
+// A date as a data set writes it, by the one rule of every date key (savedkeys::ToDate), so
+// that what the check of a save takes in the FWD's data set the FWD page reads back: the
+// short date m/d/yyyy, d-mmm-yyyy (the month by its name) or yyyy-mm-dd, each a real day, a
+// time of day after it allowed, blanks around allowed. Nothing for any other text: a clock
+// time alone is no day, and a date written day first with digits alone ("13/12/2003") is no
+// short date, never read as another day.
 std::optional<plat::DateTime> PDDXDate(std::string_view text);
 
 // ReadPDDXFile of a source already parsed and checked whole by the caller (a key given twice

@@ -229,25 +229,14 @@ bool readTimePart(std::string_view s, DateTime& out) {
 
 namespace {
 
-// Whether ParseDate takes the text as a time alone: its first word holds a colon.
+// Whether the text is a time alone: its first word holds a colon.
 bool timeAlone(std::string_view trimmed) {
     const std::string_view first = trimmed.substr(0, trimmed.find_first_of(" \t"));
     return first.find(':') != std::string_view::npos;
 }
 
-}  // namespace
-
-std::optional<DateTime> ParseCalendarDate(std::string_view text) {
-    if (timeAlone(TrimSpacesAndTabs(text))) return std::nullopt;
-    return ParseDate(text);
-}
-
-std::optional<DateTime> ParseClockTime(std::string_view text) {
-    if (!timeAlone(TrimSpacesAndTabs(text))) return std::nullopt;
-    return ParseDate(text);
-}
-
-std::optional<DateTime> ParseDate(std::string_view text) {
+// A date (a time may follow it) or a time alone, whichever the text is.
+std::optional<DateTime> dateOrTime(std::string_view text) {
     const std::string t(TrimSpacesAndTabs(text));
     if (t.empty()) return std::nullopt;
     DateTime out;
@@ -262,7 +251,17 @@ std::optional<DateTime> ParseDate(std::string_view text) {
     return out;
 }
 
-bool IsDate(std::string_view text) { return ParseDate(text).has_value(); }
+}  // namespace
+
+std::optional<DateTime> ParseCalendarDate(std::string_view text) {
+    if (timeAlone(TrimSpacesAndTabs(text))) return std::nullopt;
+    return dateOrTime(text);
+}
+
+std::optional<DateTime> ParseClockTime(std::string_view text) {
+    if (!timeAlone(TrimSpacesAndTabs(text))) return std::nullopt;
+    return dateOrTime(text);
+}
 
 double ToSerial(const DateTime& d) {
     const long long day = DayNumber(d.year, d.month, d.day) - kEpoch;

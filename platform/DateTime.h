@@ -55,14 +55,12 @@ inline bool IsCalendarDate(int year, int month, int day) {
 // ...); an empty pattern is the general date.
 std::string Format(const DateTime& value, std::string_view pattern);
 std::string FormatShortDate(const DateTime& d);  // m/d/yyyy
-// Reads "m/d/yyyy", "dd-mmm-yyyy", "yyyy-mm-dd" (optionally followed by a time "hh:nn[:ss]").
-// A time alone ("hh:nn[:ss]", "AM" or "PM" after it) reads as that time of 30-Dec-1899.
-std::optional<DateTime> ParseDate(std::string_view text);
-bool IsDate(std::string_view text);
-// The two kinds of ParseDate's texts apart: a calendar date (a time may follow it), never a
-// time alone; and a clock time alone, never a date. A key that holds one kind is read by its
-// own, so that a time in a date's place is not the day 30-Dec-1899, nor a date in a time's
-// place midnight.
+// The two readers of the dates and times of files and boxes, each of its own kind, so that a
+// time in a date's place is not the day 30-Dec-1899, nor a date in a time's place midnight:
+// a calendar date "m/d/yyyy", "dd-mmm-yyyy", "yyyy-mm-dd" (a time "hh:nn[:ss]", "AM" or "PM"
+// after it allowed), never a time alone; and a clock time alone ("hh:nn[:ss]", "AM" or "PM"
+// after it), never a date, read as that time of day 0 (30-Dec-1899). There is no reader of
+// either kind: a text read as a date is read by the first.
 std::optional<DateTime> ParseCalendarDate(std::string_view text);
 std::optional<DateTime> ParseClockTime(std::string_view text);
 // Serial day numbers as the classic Date type keeps them (days since 30-Dec-1899 + fraction).

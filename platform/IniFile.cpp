@@ -395,10 +395,10 @@ std::string GivenTwiceProblem(const KeyGivenTwice& twice) {
     return "the key is given twice, with the values " + QuotedValue(twice.first) + " and " + QuotedValue(twice.second);
 }
 
-IniFile ReadProfileForWrite(const std::filesystem::path& path) {
+IniFile ReadProfileForWrite(const std::filesystem::path& path, IfMissing missing) {
     std::error_code ec;
     IniFile ini;
-    if (std::filesystem::exists(path, ec)) ini = IniFile::adopt(readFileBytes(path));
+    if (missing == IfMissing::Refused || std::filesystem::exists(path, ec)) ini = IniFile::adopt(readFileBytes(path));
     if (const auto twice = FindKeyGivenTwice(ini))
         throw FileError(path, "[" + twice->section + "] " + twice->key + ": " + GivenTwiceProblem(*twice) +
                                   "; the file is not written into");

@@ -216,11 +216,14 @@ std::string GivenTwiceProblem(const KeyGivenTwice& twice);
 
 // The INI file at `path` (its spelling already resolved) read for a write of its keys, the one
 // reading of every writer that puts keys into a file it does not write whole anew: empty when
-// the file does not exist. Throws FileError naming the file, and nothing may be written, when
+// the file does not exist, unless the writer adds to a file that must be there
+// (IfMissing::Refused: a file of records gone since it was read is not made anew holding
+// only the keys written). Throws FileError naming the file, and nothing may be written, when
 // the file cannot be read (it must not be replaced by one holding only the keys written), and
 // when it gives a key twice with two values ("[section] key: the key is given twice, with the
 // values ...; the file is not written into"): a key written would stand beside its other
 // value, and which one the file means would stay unsaid.
-IniFile ReadProfileForWrite(const std::filesystem::path& path);
+enum class IfMissing { ReadsEmpty, Refused };
+IniFile ReadProfileForWrite(const std::filesystem::path& path, IfMissing missing = IfMissing::ReadsEmpty);
 
 }  // namespace plat

@@ -340,21 +340,15 @@ void FWDHistory::Update(calibdata::CalibState& state) {
     ours.push_back(now);
 
     // The history as it is on disk now: an earlier update of this calibration is in it even
-    // though the grid still shows the file as it was read.
+    // though the grid still shows the file as it was read. Read as every writer of a file's
+    // keys reads it: a history gone since it was read is not made anew, and one giving a key
+    // twice with two values is not written into (which one the file means is not said, and a
+    // section numbered or written from either could be another calibration's).
     plat::IniFile ini;
     try {
-        ini = plat::IniFile::adopt(plat::readFileBytes(readPath_));
+        ini = plat::ReadProfileForWrite(readPath_, plat::IfMissing::Refused);
     } catch (const plat::FileError& e) {
         reportNotUpdated(readPath_, e.description());
-        return;
-    }
-    // A key given twice with two values: which one the file means is not said, and a section
-    // numbered or written from either could be another calibration's.
-    try {
-        calibdata::RequireKeysGivenOnce(ini, readPath_);
-    } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
-        reportNotUpdated(readPath_, e.twice().key + " in section \"" + e.twice().section +
-                                        "\": " + calibdata::savedkeys::GivenTwiceProblem(e.twice()) + ".");
         return;
     }
     const std::string countText = ini.get(calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations);

@@ -16,6 +16,7 @@
 #include "platform/Grammar.h"
 #include "platform/IniFile.h"
 #include "platform/LineEnd.h"
+#include "platform/Seams.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -210,15 +211,41 @@ std::optional<std::string> InterimCopyPath(const calibdata::CalibState& state) {
     return plat::resolveNoCase(folder, "OrvaneCenterConfig.Ini").string();
 }
 
+namespace {
+
+// The last failure told of a write into the interim copy (its file and reason), until a write
+// goes through: a box that writes its key on every change tells it once, not at every key.
+std::string& lastToldFailure() {
+    static std::string told;
+    return told;
+}
+
+}  // namespace
+
 void WriteInterimKey(const calibdata::CalibState& state, std::string_view section, std::string_view key,
                      const std::string& value) {
-    if (auto path = InterimCopyPath(state)) {
-        try {
-            plat::WritePrivateProfileString(section, key, value, *path);
-        } catch (const std::exception&) {
-            // As the classic writer: the value stays set in memory, the file unwritten.
-        }
+    const std::optional<std::string> path = InterimCopyPath(state);
+    if (!path) return;
+    // Before the calibration's first save its folder is not there: that save makes it and
+    // writes every value the page holds.
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(*path).parent_path(), ec)) return;
+    std::string reason;
+    try {
+        reason = plat::WriteProfileKeyReason(section, key, value, *path);
+    } catch (const std::exception& e) {
+        reason = e.what();
     }
+    if (reason.empty()) {
+        lastToldFailure().clear();
+        return;
+    }
+    const std::string failure = *path + plat::kCrLf + reason;
+    if (failure == lastToldFailure()) return;
+    lastToldFailure() = failure;
+    plat::MsgBox(std::string(kInterimKeyNotWritten) + plat::kCrLf + failure + plat::kCrLf +
+                     std::string(kInterimKeyKept),
+                 plat::vbOKOnly + plat::vbExclamation);
 }
 
 // ---- Makers ----------------------------------------------------------------------------

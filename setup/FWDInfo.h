@@ -134,8 +134,16 @@ const std::string& Element(const calibdata::PDDXFile& pddx, std::string_view sec
 // "OrvaneCenterConfig.Ini"), found without regard to case; nothing before a calibration
 // is named.
 std::optional<std::string> InterimCopyPath(const calibdata::CalibState& state);
-// A single key into the interim copy. Like the classic writer, a missing folder only leaves
-// the file unwritten.
+// A single key into the interim copy. Before the calibration's first save (its folder not yet
+// made) nothing is written and nothing said: that save writes every value. A write that fails
+// (the system's reason, or the file giving a key twice) leaves the value in memory, where the
+// next save of the calibration writes it, and the copy as it was; the operator is told, with
+// the file and the reason (kInterimKeyNotWritten, kInterimKeyKept), once for the same failure
+// until a write goes through.
+inline constexpr std::string_view kInterimKeyNotWritten =
+    "The value could not be written into the calibration's copy of the center configuration:";
+inline constexpr std::string_view kInterimKeyKept =
+    "The value is kept, and the next save of the calibration writes it.";
 void WriteInterimKey(const calibdata::CalibState& state, std::string_view section, std::string_view key,
                      const std::string& value);
 

@@ -5,6 +5,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/PageServices.h"
+#include "calibdata/SavedKeys.h"
 #include "platform/DateTime.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
@@ -27,15 +28,18 @@ constexpr std::string_view kStoredCopyName = "InterimCal.DDX";
 constexpr std::string_view kRecordPrefix = "DARAveibrationRecord ";
 constexpr std::string_view kRecordSuffix = ".ddx";
 
-// The date of a calibration record's name ("DARAveibrationRecord 05-Mar-2005.ddx"), or
-// nullopt for any other name.
+// The date of a calibration record's name ("DARAveibrationRecord 05-Mar-2005.ddx"), by the
+// rule of every date key: nullopt for any other name, a name holding a clock time or a day no
+// calendar has among them (never a record of 30-Dec-1899).
 std::optional<plat::DateTime> recordDate(const std::string& name) {
     if (name.size() <= kRecordPrefix.size() + kRecordSuffix.size()) return std::nullopt;
     if (!plat::equalsNoCase(std::string_view(name).substr(0, kRecordPrefix.size()), kRecordPrefix)) return std::nullopt;
     if (!plat::equalsNoCase(std::string_view(name).substr(name.size() - kRecordSuffix.size()), kRecordSuffix))
         return std::nullopt;
     const std::string date = name.substr(kRecordPrefix.size(), name.size() - kRecordPrefix.size() - kRecordSuffix.size());
-    return plat::ParseDate(date);
+    plat::DateTime d{};
+    if (calibdata::savedkeys::ToDate(date, d) != calibdata::savedkeys::Fault::None) return std::nullopt;
+    return d;
 }
 
 }  // namespace

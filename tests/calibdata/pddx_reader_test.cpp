@@ -386,9 +386,10 @@ TEST(PDDXReader, LargeButPlausibleCountsAreRead) {
 
 
 // The dates a data set writes, read through the one grammar: the short date m/d/yyyy,
-// d-mmm-yyyy and yyyy-mm-dd (and m-d-yyyy), each a real day; a date in another order, with
-// points, in another language, with a letter for a digit, cut or with a time is none, never
-// another day.
+// d-mmm-yyyy and yyyy-mm-dd (and m-d-yyyy), each a real day, a time of day after it as every
+// date key takes it; a date in another order, with points, in another language, with a letter
+// for a digit, cut, a clock time alone or a date followed by anything but a time of day is
+// none, never another day.
 TEST(PDDXReader, DatesAsADataSetWritesThem) {
     const struct {
         const char* text;
@@ -407,7 +408,10 @@ TEST(PDDXReader, DatesAsADataSetWritesThem) {
         {"05-Mrz-2005", std::nullopt},   // a month of another language
         {"3/5/2OO5", std::nullopt},      // letters for digits
         {"3/5/", std::nullopt},          // cut
-        {"3/5/2005 10:00", std::nullopt},
+        {"3/5/2005 10:00", plat::DateTime{2005, 3, 5, 10, 0, 0}},
+        {"3/5/2005 25:00", std::nullopt},  // no time of day after it
+        {"3/5/2005 soon", std::nullopt},
+        {"10:00", std::nullopt},           // a clock time alone: no day
         {"2005/3/5", std::nullopt},
         {"20050305", std::nullopt},
     };

@@ -338,7 +338,9 @@ TEST(Round, NothingToRoundLeavesTheValueAlone) {
     EXPECT_EQ(Round(0.30000000000000004, 16), 0.3);
 }
 
-TEST(ParseDate, AcceptedForms) {
+// The calendar dates of files and boxes, a time after them allowed; a clock time alone is
+// read by the reader of times, as that time of day 0, and neither reads the other's kind.
+TEST(ParseCalendarDate, AcceptedForms) {
     const struct { const char* in; DateTime out; } cases[] = {
         {"3/5/2005", {2005, 3, 5}},
         {"12/31/1999", {1999, 12, 31}},
@@ -358,19 +360,23 @@ TEST(ParseDate, AcceptedForms) {
         {"14:30", {1899, 12, 30, 14, 30, 0}},
     };
     for (const auto& c : cases) {
-        const auto d = ParseDate(c.in);
+        const bool time = c.out.year == 1899;
+        const auto d = time ? ParseClockTime(c.in) : ParseCalendarDate(c.in);
         ASSERT_TRUE(d.has_value()) << c.in;
         EXPECT_EQ(*d, c.out) << c.in;
+        EXPECT_FALSE((time ? ParseCalendarDate(c.in) : ParseClockTime(c.in)).has_value()) << c.in;
     }
 }
 
-TEST(ParseDate, RejectsInvalidDates) {
+TEST(ParseCalendarDate, RejectsInvalidDates) {
     for (const char* bad : {"", "abc", "2/30/2005", "2/29/2005", "13/1/2005", "0/1/2005", "1/0/2005", "31-Apr-2005",
                             "05-Foo-2005", "2005-13-01", "3/5", "3/5/2005 25:00", "3/5/2005 10:60", "3/5/2005 17:30 PM", "3/5/2005 0:30 AM", "3/5/2005 x",
                             "1/2/3/4", "3/5/20055", "--", "5-Mar-"})
-        EXPECT_FALSE(ParseDate(bad).has_value()) << '"' << bad << '"';
-    EXPECT_TRUE(IsDate("05-Mar-2005"));
-    EXPECT_FALSE(IsDate("yesterday"));
+        EXPECT_FALSE(ParseCalendarDate(bad).has_value()) << '"' << bad << '"';
+    for (const char* bad : {"25:00", "10:60", "17:30 PM", "0:30 AM", "14:30 x", "14:30 3/5/2005"})
+        EXPECT_FALSE(ParseClockTime(bad).has_value()) << '"' << bad << '"';
+    EXPECT_TRUE(ParseCalendarDate("05-Mar-2005").has_value());
+    EXPECT_FALSE(ParseCalendarDate("yesterday").has_value());
 }
 
 TEST(Serial, DayZeroAndRoundTrips) {

@@ -592,6 +592,17 @@ TEST_F(HistoryTest, AFailedWriteLeavesFileAndCountAndSaysSo) {
     EXPECT_TRUE(ini.hasKey("Device Calibration_4", "LoadCellSerialNumber"));
     EXPECT_FALSE(ini.hasSection("Device Calibration_5"));
     EXPECT_EQ(state->NumberCalibrations, 4);
+
+    // A history removed since it was read is not made anew holding this calibration alone.
+    fs::remove(file);
+    seams.box.asked.clear();
+    history.Update(*state);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(state->NumberCalibrations, 4);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text.rfind("Unable to update the FWD calibration history file:\r\n" + file.string(), 0),
+              0u)
+        << seams.box.asked[0].text;
 }
 
 // A history file chosen from a folder whose name, like the file's, holds letters outside

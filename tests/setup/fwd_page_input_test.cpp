@@ -3,8 +3,11 @@
 // configuration; and where the sensor grid's editor goes on a key.
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
+#include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "setup/FWDFolders.h"
+#include "setup/FWDInfo.h"
 #include "setup/FWDPageInput.h"
 #include "tests/support/TempDir.h"
 
@@ -148,6 +151,76 @@ TEST_F(FWDPageInputTest, GainsTakenAsTheBoxShowsThem) {
         EXPECT_EQ(s->SensorData(2).InitialGain, 0) << "another sensor";
         fs::remove_all(dir.path() / "InterimCal3");
     }
+}
+
+// A key the page cannot write into the calibration's copy of the center configuration (the
+// copy giving a key twice with two values, or a folder where the file should be) is never
+// lost without a word: the value is taken all the same (into its variable and the data set,
+// which the next save writes), the copy keeps its bytes, and the operator is told the file and
+// the reason once, not at every key a box writes, until a write goes through. Before the
+// calibration's first save (its folder not yet made) nothing is written and nothing said.
+TEST_F(FWDPageInputTest, AKeyTheCopyCannotTakeIsKeptAndToldOnce) {
+    plat::ScopedFakeSeams seams;
+    const fs::path copy = dir.path() / "InterimCal20240315" / "OrvaneCenterConfig.Ini";
+    const std::string twice = "[Device Information]\r\nLoadCellSerialNumber=A\r\nloadcellserialnumber=B\r\n";
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& copy, const std::string& twice);
+        const char* reason;  // in the message
+    } cases[] = {
+        {"a key given twice", [](const fs::path& p, const std::string& t) { plat::writeFileAtomic(p, t); },
+         "the key is given twice, with the values \"A\" and \"B\""},
+        {"a folder in the file's place", [](const fs::path& p, const std::string&) { fs::create_directory(p); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(copy);
+        c.make(copy, twice);
+        const std::string before = fs::is_regular_file(copy) ? plat::readFileBytes(copy) : std::string();
+        seams.box.asked.clear();
+        // Every change of the load cell serial writes its key; then a date, a gain and the folders.
+        for (const char* typed : {"L", "LC", "LC-88"}) TakeText(*state, warmUp, FWDText::LoadCellSerial, typed);
+        TakeDate(*state, warmUp, FWDDate::LoadCell, "5-Mar-2005");
+        TakeLoadCellGain(*state, warmUp, "1.002");
+        TakeFWDFolder(*state, dir.path() / "Skellmar" / "ACME" / "F25-1234");
+        EXPECT_EQ(state->LoadCell.Serial, "LC-88");
+        EXPECT_EQ(Element(warmUp, "Device Information", "LoadCellSerialNumber"), "LC-88");
+        EXPECT_EQ(state->LoadCell.CalibrationCenterDate, (plat::DateTime{2005, 3, 5}));
+        EXPECT_EQ(Element(warmUp, "Device Calibration", "LoadCellCalibrationCenterDate"), "05-Mar-2005");
+        EXPECT_EQ(state->LoadCell.InitialGain, 1.002);
+        EXPECT_EQ(state->DeviceOwner, "ACME");
+        if (fs::is_regular_file(copy)) {
+            EXPECT_EQ(plat::readFileBytes(copy), before);
+        } else {
+            EXPECT_TRUE(fs::is_directory(copy));
+        }
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        const std::string& text = seams.box.asked[0].text;
+        EXPECT_EQ(text.rfind(std::string(kInterimKeyNotWritten) + "\r\n" + copy.string() + "\r\n", 0), 0u) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_NE(text.find(kInterimKeyKept), std::string::npos) << text;
+        EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKOnly);
+        EXPECT_EQ(seams.box.asked[0].icon, plat::vbExclamation);
+
+        // A write that goes through, then the same failure again: told again.
+        fs::remove_all(copy);
+        TakeText(*state, warmUp, FWDText::LoadCellSerial, "LC-89");
+        EXPECT_EQ(plat::GetPrivateProfileString("Device Information", "LoadCellSerialNumber", "", 0, copy), "LC-89");
+        EXPECT_EQ(seams.box.asked.size(), 1u);
+        fs::remove_all(copy);
+        c.make(copy, twice);
+        TakeText(*state, warmUp, FWDText::LoadCellSerial, "LC-90");
+        EXPECT_EQ(state->LoadCell.Serial, "LC-90");
+        EXPECT_EQ(seams.box.asked.size(), 2u);
+    }
+    // Before the first save: no folder, nothing written, nothing said.
+    fs::remove_all(dir.path() / "InterimCal20240315");
+    seams.box.asked.clear();
+    TakeText(*state, warmUp, FWDText::LoadCellSerial, "LC-91");
+    TakeLoadCellGain(*state, warmUp, "1.003");
+    EXPECT_EQ(state->LoadCell.Serial, "LC-91");
+    EXPECT_FALSE(fs::exists(dir.path() / "InterimCal20240315"));
+    EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
 }
 
 TEST_F(FWDPageInputTest, TheSensorCountGoesToTheVariableAndTheDataSet) {

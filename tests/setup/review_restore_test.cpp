@@ -5,6 +5,8 @@
 #include "calibdata/CenterConfig.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/StoredCalibration.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "platform/Text1252.h"
@@ -15,6 +17,7 @@
 #include "tests/support/RecordingPages.h"
 #include "tests/support/SaveVariants.h"
 #include "tests/support/CenterConfigText.h"
+#include "tests/support/DateForms.h"
 #include "tests/support/KeyGivenAgain.h"
 #include "tests/support/TempDir.h"
 
@@ -124,6 +127,24 @@ TEST(ReviewRestore, TheStoredCalibrationOfAFolderIsItsCopyOrItsRecord) {
         EXPECT_EQ(stored->filename().string(), c.stored);
     }
     EXPECT_FALSE(StoredCalibrationIn("/no/such/folder").has_value());
+}
+
+// A record is named by its date, read by the rule of every date key: a name holding any other
+// text (a clock time, a day no calendar has, words) names no record, never one of 30-Dec-1899
+// that a folder holding nothing else would be reviewed from. The forms a file name can hold.
+TEST(ReviewRestore, ARecordIsNamedByADate) {
+    for (const skmtest::DateForm& form : skmtest::DateForms()) {
+        if (form.text.find('/') != std::string::npos) continue;
+        SCOPED_TRACE(form.text);
+        skmtest::TempDir dir;
+        const std::string name = "DARAveibrationRecord " + form.text + ".ddx";
+        writeStored(dir.path() / name, "[FWD Calibration Center]\r\n");
+        const std::optional<fs::path> stored = StoredCalibrationIn(dir.path());
+        ASSERT_EQ(stored.has_value(), form.is.has_value());
+        if (stored) {
+            EXPECT_EQ(stored->filename().string(), name);
+        }
+    }
 }
 
 TEST(ReviewRestore, EachStepMarksOnlyItsOwnFlags) {
@@ -421,6 +442,58 @@ TEST_F(ReviewOfASave, EveryStepTakesItsValuesFromTheTextReadAndCheckedOnce) {
     EXPECT_EQ(logged("frmSetup.TakeCalCenterConfig"), 1);
     EXPECT_EQ(logged("frmSetup.TakeFWDConfig"), 1);
     EXPECT_EQ(logged("frmSetup.ReadCalCenterConfig") + logged("frmSetup.ReadFWDConfig"), 0);
+}
+
+// A date of the FWD's data set at the head of a save is one rule for the check of the save and
+// the FWD page that reads it back: every form the check takes the page takes, as the same day,
+// and the save is reviewed; every form the check refuses refuses the review in one message
+// naming the key, never a save that passes its check and is then refused by the page.
+TEST_F(ReviewOfASave, TheDataSetsDatesAreOneRuleForTheCheckAndThePage) {
+    const std::string heading = "[Device Calibration]\r\n";
+    const std::size_t at = good_.find(heading);
+    ASSERT_NE(at, std::string::npos);
+    for (const char* key : {"LoadCellCalibrationCenterDate", "SensorCalibrationCenterDate"}) {
+        for (const skmtest::DateForm& form : skmtest::DateForms()) {
+            SCOPED_TRACE(std::string(key) + "=" + form.text);
+            std::string text = good_;
+            text.insert(at + heading.size(), std::string(key) + "=" + form.text + "\r\n");
+            // The check of the save.
+            const auto problem = calibdata::CheckStoredCalibrationText(text);
+            EXPECT_EQ(!problem.has_value(), form.is.has_value()) << (problem ? problem->problem : "");
+            if (problem) {
+                EXPECT_EQ(problem->key, key);
+            }
+            // The FWD page's reading of the same text.
+            auto page = std::make_unique<calibdata::CalibState>();
+            calibdata::PDDXFile fwd;
+            plat::DateTime sensorDate{};
+            bool taken = true;
+            try {
+                TakeFWDConfig(*page, fwd, sensorDate, calibdata::PDDXSource::parse(text, stored_.string()));
+            } catch (const std::exception&) {
+                taken = false;
+            }
+            EXPECT_EQ(taken, form.is.has_value());
+            if (taken && form.is) {
+                EXPECT_EQ(std::string(key) == "SensorCalibrationCenterDate" ? sensorDate
+                                                                            : page->LoadCell.CalibrationCenterDate,
+                          *form.is);
+            }
+            // The review of the save: taken whole, or refused at once naming the key.
+            std::ofstream(stored_, std::ios::binary | std::ios::trunc) << text;
+            skmtest::RecordingPages rec;
+            calibdata::PDDXFile center, fwdPage;
+            auto s = reviewing(rec, center, fwdPage);
+            fakes_.box.asked.clear();
+            EXPECT_EQ(review(*s, rec, stored_), form.is.has_value())
+                << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
+            if (!form.is) {
+                ASSERT_EQ(fakes_.box.asked.size(), 1u);
+                EXPECT_THAT(fakes_.box.asked[0].text, ::testing::HasSubstr("Key \"" + std::string(key) + "\""));
+                EXPECT_TRUE(rec.log.empty());
+            }
+        }
+    }
 }
 
 TEST_F(ReviewOfASave, TheRecordIsFoundAndReviewedWhateverTheCaseOfItsName) {
