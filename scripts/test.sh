@@ -19,9 +19,23 @@ fi
 # function of every frame); the full debug information took a fifth of the build's time.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DSKELLMAR_SANITIZE=ON \
   "${launcher[@]}" >/dev/null
-# malloc's allocations of the compiler on transparent huge pages where the system gives them
-# on request (glibc's tunable; an older glibc ignores it).
-GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" cmake --build build/test -j "$jobs"
+# The compiler's own allocations on transparent huge pages where the system gives them on
+# request: malloc's through glibc's tunable (an older glibc ignores it), the compiler's own
+# mappings through a small library preloaded into the build's tools (scripts/
+# compiler_hugepages.cpp). Fewer page faults: whole builds side by side on two cores each took
+# 409 s and 414 s with it against 471 s and 493 s without. Only the build takes it: the test
+# programs, with AddressSanitizer, must load its run-time first. The loader parts its list of
+# preloads at blanks and colons, so the library is made in a folder of its own under /tmp,
+# whatever the checkout's path holds, by the build's own compiler. Where it cannot be built
+# the build goes on without it.
+build_env=(GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1")
+preload_dir=$(mktemp -d /tmp/skellmar-build.XXXXXX)
+trap 'rm -rf "$preload_dir"' EXIT
+hugepages=$preload_dir/compiler_hugepages.so
+if "${CXX:-c++}" -std=c++20 -O2 -shared -fPIC -o "$hugepages" scripts/compiler_hugepages.cpp -ldl 2>/dev/null; then
+  build_env+=(LD_PRELOAD="$hugepages${LD_PRELOAD:+:$LD_PRELOAD}")
+fi
+env "${build_env[@]}" cmake --build build/test -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 # Qt wants a private runtime folder; CI machines often have none.
