@@ -137,7 +137,7 @@ void frmSetup::buildLoadCellPanel(QGroupBox* f) {
     for (int i = 0; i < 5; ++i) {
         const std::string label = shell::ArrayControlName("lblRefLoadCellCalA", i);
         const std::string box = shell::ArrayControlName("txtRefLoadCellCalA", i);
-        const std::string caption = "A" + std::to_string(i) + ":";
+        const std::string caption = std::string("A") + std::to_string(i) + ":";
         txtRefLoadCellCalA_[i] = row(label.c_str(), caption.c_str(), box.c_str(), 240, 2340 + 460 * i, 900, 2400);
     }
     auto* frame3 = addControl<QGroupBox>("Frame3", 4200, 360, 5400, 2760, kTag, p,
