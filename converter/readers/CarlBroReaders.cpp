@@ -669,6 +669,8 @@ void ConfigText::slope(const ConfigLine& l) {
     if (SensorEntries* s = openSensor()) {
         once(l, s->slopeLine);
         s->slope = gainOf(l.value);
+        // A load cell's factor lies anywhere; a geophone's gain near 1.
+        if (kind_ != SensorKind::LoadCell) rd::WarnGainFarFromOne(at(l), s->slope, "the slope of " + sensorName());
         if (kind_ == SensorKind::LoadCell) Set(pddx_, kDevCal, "LoadCellCalibrationFactor", s->slope);
     } else if (const std::string slope = pointed(l.value); !plat::TrimSpaces(slope).empty() && !gr::IsNumber(slope)) {
         // A temperature sensor's slope is not read, but is a number all the same.

@@ -124,6 +124,20 @@ struct F25Value {
     bool append = false;           // appended to the list the key holds (", " between), not set
     std::string_view after = {};   // written after the value
     std::span<const f25table::Unit> units = {};
+    // The most each field's number can be, from zero either way, where a longer record's
+    // readings are judged (0: no bound): what its place can hold (a plate radius some tens to a
+    // few hundred millimetres, a latitude within 90 degrees, a longitude within 180).
+    float most[3] = {0, 0, 0};
+    // The least each field's number can be where it is more than 0 (a length 0 or less is not
+    // given), judged as `most` is.
+    float least[3] = {0, 0, 0};
+    // Its bounds are in millimetres, and taken into the unit of the file's lengths.
+    bool length = false;
+    // The unit code of the file's lengths (the plate and the sensor positions).
+    bool lengthUnit = false;
+    // A gain that lies near 1 (a sensor's, the load cell's gain): one far from it is warned
+    // (rd::WarnGainFarFromOne). The load cell's factor lies anywhere.
+    bool nearOne = false;
 };
 
 // What a value gives its keys: the first key `first`; the second key `second` where the read
@@ -161,7 +175,8 @@ struct F25RecordRule {
     NotAvailable notAvailable = NotAvailable::Never;
     const char* name = "";
     // The kind of each field (the character at its number), where every writer agrees on it: 'W' a whole
-    // number, 'N' a number, 'M' a number or "N0", '.' any. A field of the shape that is not of
+    // number, 'N' a number, 'M' a number or "N0", 'V' a text that is a number with a fraction
+    // (a version), '.' any. A field of the shape that is not of
     // its kind (among the fields read, only where the record is longer than its shape) shows
     // the record's values shifted, as a decimal comma in one of them makes them: the record
     // gives none of its values, each written as missing with one warning.
@@ -201,7 +216,7 @@ constexpr const char* kSensorRecord = "the sensor record";
 constexpr F25RecordRule kF25Records[] = {
     {.first = 5001, .last = 5001, .content = false,
      .values = {{.read = ReadAs::Text, .fields = {2}, .to = {file(kOpsInfo, "SoftwareVersion")}}},
-     .shape = 7, .name = "the software record", .commaShift = 1},
+     .shape = 7, .name = "the software record", .kinds = "..V", .commaShift = 1},
     {.first = 5002, .last = 5002, .content = false,
      .values = {{.read = ReadAs::Cleaned, .fields = {3}, .to = {file(kDevInfo, "DeviceSerialNumber")}},
                 {.read = ReadAs::ModelOfSerial, .fields = {3}, .to = {file(kDevInfo, "DeviceModelNumber")}}},
@@ -214,7 +229,7 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kUnits, "DeflectionUnits")}, .units = kDeflectionUnits},
                 {.read = ReadAs::UnitCode, .fields = {7}, .names = {"the sensor location unit code"},
                  .to = {file(kUnits, "SensorsLocationUnits"), file(kUnits, "LoadPlateRadiusUnits")},
-                 .units = kLengthUnits},
+                 .units = kLengthUnits, .lengthUnit = true},
                 {.read = ReadAs::UnitCode, .fields = {9}, .names = {"the station unit code"},
                  .to = {file(kUnits, "TestLocationUnits")}, .units = kStationUnits},
                 {.read = ReadAs::UnitCode, .fields = {12}, .names = {"the load unit code"},
@@ -228,14 +243,14 @@ constexpr F25RecordRule kF25Records[] = {
     // The radius or diameter, then 18 places: the sensors' positions, "N0" in each other.
     {.first = 5020, .last = 5020, .content = true,
      .values = {{.read = ReadAs::Number, .fields = {2}, .names = {"the load plate radius"},
-                 .to = {file(kDevConfig, "LoadPlateRadius")}},
+                 .to = {file(kDevConfig, "LoadPlateRadius")}, .most = {1000}, .least = {20}, .length = true},
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the X-axis distance"},
                  .to = {file(kDevConfig, "DeflectionSensorXAxisDistances"),
                         file(kDevConfig, "NumberOfDeflectionSensors")}}},
      .shape = 20, .needed = Need::Always, .name = "the record of the X-axis distances"},
     {.first = 5021, .last = 5021, .content = true,
      .values = {{.read = ReadAs::Diameter, .fields = {2}, .names = {"the load plate diameter"},
-                 .to = {file(kDevConfig, "LoadPlateRadius")}},
+                 .to = {file(kDevConfig, "LoadPlateRadius")}, .most = {2000}, .least = {40}, .length = true},
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the Y-axis distance"},
                  .to = {file(kDevConfig, "DeflectionSensorYAxisDistances"),
                         file(kDevConfig, "NumberOfDeflectionSensors")}}},
@@ -266,7 +281,7 @@ constexpr F25RecordRule kF25Records[] = {
     {.first = 5200, .last = 5200, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "LoadCellSerialNumber")}},
                 {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
-                 .to = {file(kDevCal, "LoadCellCalibrationCenterGain")}},
+                 .to = {file(kDevCal, "LoadCellCalibrationCenterGain")}, .nearOne = true},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "LoadCellCalibrationFactor")}}},
      .shape = 7, .otherLength = 5, .fit = Fit::Once, .needed = Need::Always, .name = "the load cell record"},
@@ -276,18 +291,18 @@ constexpr F25RecordRule kF25Records[] = {
     {.first = 5201, .last = 5201, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "SensorSerialNumbers")}},
                 {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
-                 .to = {file(kDevCal, "SensorCalibrationCenterGain")}},
+                 .to = {file(kDevCal, "SensorCalibrationCenterGain")}, .nearOne = true},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
-                 .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}}},
+                 .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}, .nearOne = true}},
      .shape = 5, .otherLength = 4, .fit = Fit::SensorShape, .needed = Need::Always,
      .notAvailable = NotAvailable::SerialUnquoted,
      .name = kSensorRecord},
     {.first = 5202, .last = 5218, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "SensorSerialNumbers")}, .append = true},
                 {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
-                 .to = {file(kDevCal, "SensorCalibrationCenterGain")}, .append = true},
+                 .to = {file(kDevCal, "SensorCalibrationCenterGain")}, .append = true, .nearOne = true},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
-                 .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}, .append = true}},
+                 .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}, .append = true, .nearOne = true}},
      .shape = 5, .otherLength = 4, .fit = Fit::SensorShape, .notAvailable = NotAvailable::SerialCleaned,
      .name = kSensorRecord},
     // Field files write a station's position just before its 5301 record; some put it right
@@ -296,7 +311,7 @@ constexpr F25RecordRule kF25Records[] = {
     // the satellites, two counts and the precision.
     {.first = 5280, .last = 5280, .content = true,
      .values = {{.read = ReadAs::Carried, .fields = {4, 5, 6}, .names = {"the latitude", "the longitude", "the altitude"},
-                 .to = {{Into::GpsPosition, {}, "GPSLocation"}}}},
+                 .to = {{Into::GpsPosition, {}, "GPSLocation"}}, .most = {90, 180}}},
      .shape = 10, .name = "the GPS record", .kinds = "....NNNWWWN", .commaShift = 2},
     {.first = 5281, .last = 5281, .content = false},
     // The first location's date and time are the file's start.
@@ -488,7 +503,8 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     longerNamed_ = false;
     shifted_ = false;
     misfit_.clear();
-    for (std::size_t& records : appendedRecords_) records = 0;
+    shown_ = {};
+    positionsTwoWays_.clear();
     leftOut_ = {};
     rd::SharedSensorCount shared(state, NumSensors);
     state_ = &state;
@@ -540,6 +556,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
         }
     });
     NeededRecordsGiven(path);
+    settlePositions(pddx);
     SensorRecordsFit(path);
     SensorCountsAgree(path);
     Shape.check(path);
@@ -667,12 +684,16 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
         PendingPosition.reset();
         if (SkipFirstStation) {
             SkipFirstStation = false;
+            // It opens no test location, but shows how the file writes a station record.
+            const std::span<const std::string_view> fields(views_ + 1, count_);
+            if (f25::JudgeRecord(rule, fields, shown_).reading == f25::Reading::AsWritten) shown_.learn(rule, fields);
             return;
         }
         // Before the first test location's drops, the sensor counts the header gives agree.
         if (!countsJudged_) {
             countsJudged_ = true;
             NeededRecordsGiven(*path_);
+            settlePositions(pddx);
             SensorRecordsFit(*path_);
             SensorCountsAgree(*path_);
         }
@@ -694,12 +715,7 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
     // says more); a refused file is written nowhere, so what the loop wrote before is lost
     // with it.
     judgeRecord(rule);
-    for (const F25Value& value : rule.values) {
-        if (value.fields[0] == 0) break;
-        if (!valueWanted(value)) continue;
-        F25Given given;
-        if (readValue(rule, value, given)) putValue(value, given, pddx);
-    }
+    readValues(rule, pddx);
     gainsOfNoWrittenLength(rule);
     if (!misfit_.empty()) {
         if (!shifted_) throw rd::GainMisfit(misfit_);
@@ -722,6 +738,70 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
             HistoryTypeAdded = true;
         }
     }
+}
+
+void F25Reader::readValues(const F25RecordRule& rule, calibdata::PDDXFile& pddx) {
+    for (const F25Value& value : rule.values) {
+        if (value.fields[0] == 0) break;
+        if (!valueWanted(value)) continue;
+        F25Given given;
+        if (readValue(rule, value, given)) putValue(value, given, pddx);
+    }
+}
+
+// A position record read more than one way is settled by the file's sensor records: the one
+// reading whose positions are as many as its sensors is meant. Where they settle none (or the
+// file has none), the file is refused naming the record.
+void F25Reader::settlePositions(calibdata::PDDXFile& pddx) {
+    for (PositionsTwoWays& two : positionsTwoWays_) {
+        const auto asWritten = static_cast<std::size_t>(
+            std::find_if(PositionCounts.begin(), PositionCounts.end(),
+                         [&two](const CountGiven& g) { return g.line == two.line; }) -
+            PositionCounts.begin());
+        const std::size_t sensors = SensorRecordsGiven;
+        const bool asWrittenFits = sensors > 0 && asWritten < PositionCounts.size() &&
+                                   static_cast<std::size_t>(PositionCounts[asWritten].count) == sensors;
+        // Each other reading read again with its two fields as one number; the line being
+        // read is kept.
+        const std::size_t line = CurrentLine, count = count_;
+        const std::string_view record = CurrentRecord;
+        std::string_view views[kF25MaxFields + 1];
+        std::copy(std::begin(views_), std::end(views_), std::begin(views));
+        const std::int16_t numSensors = NumSensors;
+        const std::size_t before = PositionCounts.size();
+        std::vector<const std::string*> fitting;
+        for (const std::string& joined : two.joinedRecords) {
+            CurrentLine = two.line;
+            CurrentRecord = joined;
+            count_ = SplitCommaViews(joined, views_);
+            F25Given given;
+            for (const F25Value& v : two.rule->values) {
+                if (v.read != ReadAs::Positions) continue;
+                try {
+                    if (readPositions(*two.rule, v, given) && sensors > 0 &&
+                        static_cast<std::size_t>(PositionCounts.back().count) == sensors)
+                        fitting.push_back(&joined);
+                } catch (const rd::LineError&) {
+                }
+            }
+            PositionCounts.resize(before);
+        }
+        NumSensors = numSensors;
+        if (fitting.size() + (asWrittenFits ? 1 : 0) != 1)
+            throw ConversionError(*path_, "line " + std::to_string(two.line) + ": " + two.refusal);
+        if (!asWrittenFits) {
+            CurrentRecord = *fitting.front();
+            count_ = SplitCommaViews(CurrentRecord, views_);
+            if (asWritten < PositionCounts.size())
+                PositionCounts.erase(PositionCounts.begin() + static_cast<std::ptrdiff_t>(asWritten));
+            readValues(*two.rule, pddx);
+        }
+        CurrentLine = line;
+        CurrentRecord = record;
+        count_ = count;
+        std::copy(std::begin(views), std::end(views), std::begin(views_));
+    }
+    positionsTwoWays_.clear();
 }
 
 bool F25Reader::valueWanted(const F25Value& value) const {
@@ -836,56 +916,23 @@ bool F25Reader::readComputed(const F25Value& v, std::string& text) {
     }
 }
 
-namespace {
-
-// Whether `item` holds what a gain or factor is: one number (an exponent allowed) near 1,
-// never a whole number other than 1 (what a decimal comma leaves of one).
-bool gainLike(std::string_view item) {
-    if (!plat::grammar::IsNumber(item)) return false;
-    const std::string_view mantissa = item.substr(0, item.find_first_of("eE"));
-    const std::string_view digits =
-        !mantissa.empty() && (mantissa.front() == '+' || mantissa.front() == '-') ? mantissa.substr(1) : mantissa;
-    return !rd::IsDigitRun(digits) || digits == "1";
-}
-
-}  // namespace
-
 // Another program writes a sensor record of serial, a number and one gain: its factor is not
-// given, where the field before the gain is a number. So it is where a newer writer adds a
-// field or two at the end of every record (the file's records read as written hold them),
-// and the field in the factor's place holds no factor; where it holds one, the record reads
-// both ways. A record of the other shape cut short has lost its factor (its field before the
+// given, where the field before the gain is a number. So it is where the file shows that its
+// writer adds a field or two at the end of every record: the field in the factor's place is
+// one of them. A record of the other shape cut short has lost its factor (its field before the
 // gain is not a number).
 F25Reader::FactorPlace F25Reader::factorPlace(const F25RecordRule& rule, const F25Value& v) const {
     if (rule.fit != Fit::SensorShape || v.fields[0] != rule.shape || rule.otherLength == 0 || count_ < rule.otherLength ||
         !plat::grammar::IsNumber(field(3)))
         return FactorPlace::Factor;
     if (count_ == rule.otherLength) return field(v.fields[0]).empty() ? FactorPlace::NotWritten : FactorPlace::Factor;
-    if (!appends(count_ - rule.otherLength) || !plat::grammar::IsNumber(field(rule.otherLength)))
+    if (!shown_.appends(count_ - rule.otherLength) || !plat::grammar::IsNumber(field(rule.otherLength)))
         return FactorPlace::Factor;
-    return gainLike(field(v.fields[0])) ? FactorPlace::EitherLayout : FactorPlace::NotWritten;
+    return FactorPlace::NotWritten;
 }
 
 bool F25Reader::factorNotWritten(const F25RecordRule& rule, const F25Value& v) const {
-    const FactorPlace place = factorPlace(rule, v);
-    if (place == FactorPlace::EitherLayout)
-        throw rd::GainMisfit(rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) +
-                             " fields: read as a record of serial, a number and one gain with the " +
-                             std::to_string(count_ - rule.otherLength) +
-                             " fields the file's records add at their end, it gives no calibration factor, and read "
-                             "as written its factor is " + plat::grammar::Quoted(field(v.fields[0])) +
-                             "; which is meant is not known, and the calibration computes from it");
-    return place == FactorPlace::NotWritten;
-}
-
-bool F25Reader::appends(std::size_t added) const {
-    return added >= 1 && added <= kMostAppended && appendedRecords_[added] >= 2;
-}
-
-std::size_t F25Reader::appendedMost() const {
-    for (std::size_t k = kMostAppended; k > 0; --k)
-        if (appends(k)) return k;
-    return 0;
+    return factorPlace(rule, v) == FactorPlace::NotWritten;
 }
 
 bool F25Reader::readGain(const F25RecordRule& rule, const F25Value& v, std::string& text) const {
@@ -896,42 +943,43 @@ bool F25Reader::readGain(const F25RecordRule& rule, const F25Value& v, std::stri
     // With an exponent, its digits before it are judged as a number written without one.
     const std::string_view mantissa = f.substr(0, f.find_first_of("eE"));
     if (mantissa.size() < f.size()) rd::CheckGainText(mantissa, whatGain, f);
-    // A whole number other than 1 lies near no gain: it is what a decimal comma leaves of
-    // one ("1,5" read as the gain 1 and the factor 5, "0,998" as the factor 0).
-    if (!f.empty() && !gainLike(f))
-        throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) +
-                             " is no gain or factor: these lie near 1, and a whole number other than 1 is what a "
-                             "decimal comma leaves of one, split into two items");
     gainSplitByComma(rule, v, whatGain);
+    if (v.nearOne) rd::WarnGainFarFromOne(place(), f, whatGain);
     text = rd::AsWritten(f);
     return true;
 }
 
-// A whole gain or factor followed, in a field the reader passes over, by two or more digits
-// alone: what a decimal comma leaves of one number ("1,0013" read as the factor 1).
+// A whole gain or factor followed, in a field the reader passes over, by the digits that
+// follow a decimal comma (rd::FractionDigits: "1,0013" read as the factor 1).
 void F25Reader::gainSplitByComma(const F25RecordRule& rule, const F25Value& v, const std::string& whatGain) const {
     const std::string_view f = field(v.fields[0]);
     const std::size_t next = v.fields[0] + 1u;
-    if (next > count_ || valueField(rule, next) || field(next).size() < 2 || !rd::SplitByDecimalComma(f, field(next)))
+    if (next > count_ || valueField(rule, next) || !rd::FractionDigits(field(next)) ||
+        !rd::SplitByDecimalComma(rd::PlaceHolds::Fraction, f, field(next)))
         return;
     throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) + " is followed by " +
                          plat::grammar::Quoted(field(next)) +
-                         ", a whole number of two or more digits: what follows a decimal comma, which splits one "
-                         "number into two items");
+                         ", digits that begin with a zero: what follows a decimal comma, which splits one number into "
+                         "two items");
 }
 
 // In a record of a count of fields no writer writes (a load cell record of 6, between the 5
-// and 7 writers write), a whole gain or factor and the field after it that read together as
-// one number written with a decimal comma ("1,5") refuse the file: read apart, the gain or
-// factor would be another number. (Judged once the values are read, whose own refusals say
-// more.)
+// and 7 writers write, or of 8; a writer that adds fields at the end of every record, shown by
+// the file, writes those counts and its own), a whole gain or factor and the field after it
+// that read together as one number written with a decimal comma ("1,5") refuse the file: the
+// file shows the comma split it, and read apart, the gain or factor would be another number.
+// (Judged once the values are read, whose own refusals say more.)
 void F25Reader::gainsOfNoWrittenLength(const F25RecordRule& rule) const {
-    if (rule.otherLength == 0 || count_ == rule.shape || count_ == rule.otherLength) return;
+    if (rule.otherLength == 0) return;
+    const std::size_t added = shown_.appendedMost();
+    if (count_ == rule.shape || count_ == rule.otherLength || count_ == rule.shape + added ||
+        count_ == rule.otherLength + added)
+        return;
     for (const F25Value& v : rule.values) {
         if (v.read != ReadAs::Gain || v.fields[0] + 1u > count_) continue;
         if (v.fields[0] == rule.shape && factorNotWritten(rule, v)) continue;
         const std::string_view f = field(v.fields[0]), next = field(v.fields[0] + 1u);
-        if (!rd::SplitByDecimalComma(f, next)) continue;
+        if (!rd::SplitByDecimalComma(rd::PlaceHolds::Fraction, f, next)) continue;
         throw rd::GainMisfit(std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0] + " " +
                              plat::grammar::Quoted(f) + " and the field after it, " + plat::grammar::Quoted(next) +
                              ", read together as one number written with a decimal comma (" +
@@ -1083,66 +1131,172 @@ bool F25Reader::given(std::size_t i) const { return i <= count_ || (endComma_ &&
 
 
 
-// Field i of the record as a reading takes it: as written (`joined` 0), or with fields
-// `joined` and `joined` + 1 read as one (joinedText_, made by joinable), the fields after them
-// one place back.
-std::string_view F25Reader::fieldAsRead(std::size_t i, std::size_t joined) const {
-    if (joined == 0 || i < joined) return field(i);
-    if (i == joined) return joinedText_;
-    return field(i + 1);
+// ---- The reading of a record ----
+// The judging of one record against its layout, from its fields and what its file has shown
+// so far: no reader state.
+
+namespace f25 {
+namespace {
+
+// The forms a field is written in (FileShown), as bits: a whole number by its count of digits.
+enum Form : std::uint8_t {
+    kQuoted = 1,
+    kWord = 2,
+    kFraction = 4,
+    kDigits1 = 8,  // then 2, 3, 4, and 5 or more digits
+    kWhole = 8 | 16 | 32 | 64 | 128,
+};
+
+std::uint8_t formOf(std::string_view item) {
+    const std::string_view t = plat::TrimSpacesAndTabs(item);
+    if (t.empty()) return 0;
+    if (t.front() == '"') return kQuoted;
+    if (!plat::grammar::IsNumber(t)) return kWord;
+    std::string_view digits = t;
+    if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
+    if (!rd::IsDigitRun(digits)) return kFraction;
+    return static_cast<std::uint8_t>(kDigits1 << (std::min<std::size_t>(digits.size(), 5) - 1));
 }
 
-// The weekday (field 9) and day of the year (field 11) after a date of fields 4 to 6 name
-// its day, where the record gives them (a field left at zero, empty or "none" gives nothing).
-bool F25Reader::sameDayAfter(std::size_t joined) const {
-    const std::string_view weekday = fieldAsRead(9, joined), dayOfYear = fieldAsRead(11, joined);
-    const bool weekdayGiven = !notGiven(weekday), dayGiven = !notGiven(dayOfYear);
-    if (!weekdayGiven && !dayGiven) return true;
-    const auto date = plat::grammar::CalendarDate(fieldAsRead(4, joined), fieldAsRead(5, joined), fieldAsRead(6, joined));
-    if (!date) return false;
-    const std::chrono::year_month_day ymd{std::chrono::year{date->year},
-                                          std::chrono::month{static_cast<unsigned>(date->month)},
-                                          std::chrono::day{static_cast<unsigned>(date->day)}};
-    const unsigned iso = std::chrono::weekday{std::chrono::sys_days{ymd}}.iso_encoding();
-    if (weekdayGiven) {
-        const auto w = plat::grammar::Digits(weekday, 7);
-        if (!w || static_cast<unsigned>(*w) != iso) return false;
+std::size_t ruleIndex(const F25RecordRule& rule) { return static_cast<std::size_t>(&rule - kF25Records); }
+
+// What a place of a record holds, for where a decimal comma can stand (rd::PlaceHolds).
+rd::PlaceHolds placeHolds(const F25RecordRule& rule, std::size_t i) {
+    const std::string_view kinds = rule.kinds;
+    const char kind = i < kinds.size() ? kinds[i] : '.';
+    if (kind == 'W') return rd::PlaceHolds::Whole;
+    if (kind == 'N' || kind == 'M' || kind == 'V') return rd::PlaceHolds::Fraction;
+    for (const F25Value& v : rule.values) {
+        if (v.fields[0] == 0) break;
+        if (v.read == ReadAs::Positions && i >= v.fields[0]) return rd::PlaceHolds::Fraction;
+        for (std::uint8_t f : v.fields) {
+            if (f != i) continue;
+            switch (v.read) {
+            case ReadAs::Number:
+            case ReadAs::Gain:
+            case ReadAs::Diameter:
+            case ReadAs::Carried:
+            case ReadAs::Temperatures:
+                return rd::PlaceHolds::Fraction;
+            case ReadAs::Date:
+            case ReadAs::Time:
+            case ReadAs::UnitCode:
+            case ReadAs::SampleCount:
+                return rd::PlaceHolds::Whole;
+            default:
+                return rd::PlaceHolds::Text;
+            }
+        }
     }
-    if (dayGiven) {
-        const auto d = plat::grammar::Digits(dayOfYear, 366);
-        const std::chrono::sys_days first{std::chrono::year_month_day{ymd.year(), std::chrono::January, std::chrono::day{1}}};
-        if (!d || *d != (std::chrono::sys_days{ymd} - first).count() + 1) return false;
+    return rd::PlaceHolds::Text;
+}
+
+// Whether place i of a record is a part of one of its dates or times.
+bool dateOrTimePart(const F25RecordRule& rule, std::size_t i) {
+    for (const F25Value& v : rule.values)
+        if (v.read == ReadAs::Date || v.read == ReadAs::Time)
+            for (std::uint8_t f : v.fields)
+                if (f == i) return true;
+    return false;
+}
+
+// Whether place i of a record is the year of one of its dates.
+bool yearPlace(const F25RecordRule& rule, std::size_t i) {
+    for (const F25Value& v : rule.values)
+        if (v.read == ReadAs::Date && v.fields[0] == i) return true;
+    return false;
+}
+
+constexpr std::string_view kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+
+// One record's fields and its layout, judged in its readings: as written, or with two fields
+// read as one number (a decimal comma between them), the fields after them one place back.
+class RecordJudge {
+public:
+    RecordJudge(const F25RecordRule& rule, std::span<const std::string_view> fields, const FileShown& shown)
+        : rule_(rule), fields_(fields), shown_(shown) {}
+
+    RecordReading judge() const;
+
+private:
+    // Field i as written, without the blanks and tabs around it (empty past the last).
+    std::string_view field(std::size_t i) const {
+        return i >= 1 && i <= fields_.size() ? plat::TrimSpacesAndTabs(fields_[i - 1]) : std::string_view();
+    }
+    std::size_t count() const { return fields_.size(); }
+    // Field i as reading `r` takes it.
+    std::string_view asRead(std::size_t i, const RecordReading& r) const {
+        if (r.joined == 0 || i < r.joined) return field(i);
+        if (i == r.joined) return r.joinedText;
+        return field(i + 1);
+    }
+    std::size_t countAsRead(const RecordReading& r) const { return r.joined ? count() - 1 : count(); }
+    bool kindsFit(const RecordReading& r, bool readToo) const;
+    bool wholeFits(const RecordReading& r) const;
+    // Empty where the weekday, its name and the day of the year after a date (where given)
+    // name its day; else the fields that disagree and the day the date falls on. Nothing where
+    // the date is no calendar date.
+    std::optional<std::string> dayFault(const RecordReading& r) const;
+    bool fits(const RecordReading& r, bool readToo, bool whole) const {
+        if (!kindsFit(r, readToo)) return false;
+        if (rule_.weekdayAfter) {
+            const auto fault = dayFault(r);
+            if (!fault || !fault->empty()) return false;
+        }
+        return !whole || wholeFits(r);
+    }
+    // The reading with fields i and i + 1 read as one number, where a decimal comma can stand
+    // between them.
+    std::optional<RecordReading> joinedAt(std::size_t i) const;
+    // Whether every field of the reading within the layout is written as the file writes its place.
+    bool writtenAsTheFileWrites(const RecordReading& r) const;
+    RecordReading otherDayOr(Reading otherwise) const;
+
+    const F25RecordRule& rule_;
+    std::span<const std::string_view> fields_;
+    const FileShown& shown_;
+};
+
+bool RecordJudge::kindsFit(const RecordReading& r, bool readToo) const {
+    const std::size_t n = countAsRead(r);
+    const std::string_view kinds = rule_.kinds;
+    for (std::size_t i = 2; i < kinds.size() && i <= n; ++i) {
+        if (kinds[i] == '.' || (!readToo && valueField(rule_, i))) continue;
+        if (!ofKind(kinds[i], asRead(i, r))) return false;
     }
     return true;
 }
 
-// Whether the record's fields fit its layout in a reading (fieldAsRead): each field of a
-// known kind holds one (the fields read too where `readToo`), the weekday and day of the year
-// name the date; and where `whole`, its dates and times are a calendar date and a clock time
-// (or not given), and its sensor positions run to the "N0" marker, with a marker in every
-// place after it to the end of the layout.
-bool F25Reader::fits(const F25RecordRule& rule, std::size_t joined, bool readToo, bool whole) const {
-    const std::size_t n = joined ? count_ - 1 : count_;
-    const std::string_view kinds = rule.kinds;
-    for (std::size_t i = 2; i < kinds.size() && i <= n; ++i) {
-        if (kinds[i] == '.' || (!readToo && valueField(rule, i))) continue;
-        if (!ofKind(kinds[i], fieldAsRead(i, joined))) return false;
-    }
-    if (rule.weekdayAfter && !sameDayAfter(joined)) return false;
-    if (!whole) return true;
-    for (const F25Value& v : rule.values) {
+// Its dates and times a calendar date and a clock time (or not given), its numbers within
+// what their places can hold, and its sensor positions running to the "N0" marker, with a
+// marker in every place after it to the end of the layout.
+bool RecordJudge::wholeFits(const RecordReading& r) const {
+    const std::size_t n = countAsRead(r);
+    for (const F25Value& v : rule_.values) {
+        if (v.fields[0] == 0) break;
         if (v.read == ReadAs::Date || v.read == ReadAs::Time) {
             if (v.fields[v.read == ReadAs::Date ? 2 : 1] > n) continue;
-            const std::string_view a = fieldAsRead(v.fields[0], joined), b = fieldAsRead(v.fields[1], joined);
-            const std::string_view c = v.read == ReadAs::Date ? fieldAsRead(v.fields[2], joined) : std::string_view();
+            const std::string_view a = asRead(v.fields[0], r), b = asRead(v.fields[1], r);
+            const std::string_view c = v.read == ReadAs::Date ? asRead(v.fields[2], r) : std::string_view();
             if (a.empty() && b.empty() && c.empty()) continue;
             if (v.read == ReadAs::Date ? !plat::grammar::CalendarDate(a, b, c) : !plat::grammar::ClockTimeOf(a, b))
                 return false;
         }
-        if (v.read == ReadAs::Positions && n >= rule.shape) {
+        for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k) {
+            if ((v.most[k] <= 0 && v.least[k] <= 0) || v.fields[k] > n) continue;
+            const auto x = plat::grammar::Number(asRead(v.fields[k], r));
+            if (!x) continue;
+            // A length's bounds in millimetres, in the file's unit; where it gives none, the
+            // least of inches and the most of millimetres.
+            double least = v.least[k], most = v.most[k];
+            if (v.length && shown_.lengths() != FileShown::Lengths::Millimetres) least /= 25.4;
+            if (v.length && shown_.lengths() == FileShown::Lengths::Inches) most /= 25.4;
+            if ((most > 0 && std::fabs(*x) > most) || (least > 0 && *x > 0 && *x < least)) return false;
+        }
+        if (v.read == ReadAs::Positions && n >= rule_.shape) {
             bool marker = false;
-            for (std::size_t k = v.fields[0]; k <= rule.shape; ++k) {
-                const std::string_view item = fieldAsRead(k, joined);
+            for (std::size_t k = v.fields[0]; k <= rule_.shape; ++k) {
+                const std::string_view item = asRead(k, r);
                 if (k > v.fields[0] && plat::equalsNoCase(item, "N0")) {
                     marker = true;
                     continue;
@@ -1155,137 +1309,317 @@ bool F25Reader::fits(const F25RecordRule& rule, std::size_t joined, bool readToo
     return true;
 }
 
-// Whether field i, within the record's layout, may hold a value that a comma split into it
-// and the field after it, and if so that value (joinedText_): a place of a whole number (its
-// kind, a part of a date or time) holding digits that digits follow ("0,3" of "03"), or a
-// place of a number (its kind, a value read as one, any value of a record whose texts may be
-// numbers) holding a whole number that digits alone follow, a decimal comma
-// (rd::SplitByDecimalComma). The layout's last field is judged so only in a file that has
-// not shown that its writer adds fields at the end of every record: there the field after
-// it is such a field.
-bool F25Reader::joinable(const F25RecordRule& rule, std::size_t i) const {
-    if (i + 1 > count_ || i > rule.shape) return false;
-    if (i == rule.shape) {
-        const std::size_t added = count_ - rule.shape;
-        if (!valueField(rule, i) || appends(added)) return false;
+// The weekday (field 9, Monday 1 to Sunday 7), its name (field 10) and the day of the year
+// (field 11) after a date of fields 4 to 6, where the record gives them (a field left at zero,
+// empty or "none" gives nothing).
+std::optional<std::string> RecordJudge::dayFault(const RecordReading& r) const {
+    const std::string_view weekday = asRead(9, r), name = asRead(10, r), dayOfYear = asRead(11, r);
+    const bool weekdayGiven = !notGiven(weekday), nameGiven = !notGiven(name), dayGiven = !notGiven(dayOfYear);
+    if (!weekdayGiven && !nameGiven && !dayGiven) return std::string();
+    const auto date = plat::grammar::CalendarDate(asRead(4, r), asRead(5, r), asRead(6, r));
+    if (!date) return std::nullopt;
+    const std::chrono::year_month_day ymd{std::chrono::year{date->year},
+                                          std::chrono::month{static_cast<unsigned>(date->month)},
+                                          std::chrono::day{static_cast<unsigned>(date->day)}};
+    const unsigned iso = std::chrono::weekday{std::chrono::sys_days{ymd}}.iso_encoding();
+    const std::chrono::sys_days first{std::chrono::year_month_day{ymd.year(), std::chrono::January, std::chrono::day{1}}};
+    const long long ordinal = (std::chrono::sys_days{ymd} - first).count() + 1;
+    const std::string_view dayName = kDayNames[iso - 1];
+    std::string fault;
+    auto disagree = [&fault](std::string_view what, std::string_view item, std::size_t field) {
+        fault += (fault.empty() ? "its " : " and its ") + std::string(what) + " " + plat::grammar::Quoted(item) +
+                 " (field " + std::to_string(field) + ")";
+    };
+    if (weekdayGiven) {
+        const auto w = plat::grammar::Digits(weekday, 7);
+        if (!w || static_cast<unsigned>(*w) != iso) disagree("weekday", weekday, 9);
     }
-    const std::string_view kinds = rule.kinds;
-    bool whole = i < kinds.size() && kinds[i] == 'W';
-    bool number = i < kinds.size() && (kinds[i] == 'N' || kinds[i] == 'M');
-    for (const F25Value& v : rule.values) {
-        if (v.read == ReadAs::Positions && i >= v.fields[0]) number = true;
-        for (std::uint8_t f : v.fields) {
-            if (f != i) continue;
-            switch (v.read) {
-            case ReadAs::Number:
-            case ReadAs::Gain:
-            case ReadAs::Diameter:
-            case ReadAs::Positions:
-            case ReadAs::Carried:
-            case ReadAs::Temperatures:
-                number = true;
-                break;
-            case ReadAs::Date:
-            case ReadAs::Time:
-                whole = true;
-                break;
-            case ReadAs::Text:
-            case ReadAs::Cleaned:
-            case ReadAs::Unquoted:
-                number = number || rule.commaShift != 0;
-                break;
-            default:
+    if (nameGiven) {
+        // A name of a day (its first three letters or more); other text names none.
+        std::string_view n = name;
+        if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = plat::TrimSpacesAndTabs(n.substr(1, n.size() - 2));
+        for (const std::string_view day : kDayNames)
+            if (n.size() >= 3 && n.size() <= day.size() && plat::equalsNoCase(n, day.substr(0, n.size())) &&
+                day != dayName) {
+                disagree("weekday's name", name, 10);
                 break;
             }
-        }
     }
-    const std::string_view a = field(i), b = field(i + 1);
-    if (whole && !a.empty() && !b.empty() && rd::IsDigitRun(a) && rd::IsDigitRun(b)) {
-        joinedText_.assign(a).append(b);
-        return true;
+    if (dayGiven) {
+        const auto d = plat::grammar::Digits(dayOfYear, 366);
+        if (!d || *d != ordinal) disagree("day of the year", dayOfYear, 11);
     }
-    if (!whole && number && rd::SplitByDecimalComma(a, b)) {
-        joinedText_.assign(a).append(".").append(b);
-        return true;
-    }
-    return false;
+    if (fault.empty()) return fault;
+    return fault + " disagree" + (fault.find(" and its ") == std::string::npos ? "s" : "") +
+           " with its date (fields 4 to 6), " + rd::DateText(*date) + ", which falls on a " + std::string(dayName) +
+           ", day " + std::to_string(ordinal) + " of its year";
 }
 
-// How the record reads against its layout. A record of its shape or shorter: shifted where a
-// field it passes over is not of its kind, where the weekday or day of the year names
-// another day, or (commaShift 2) where a value and the field passed over after it read as
-// one number with a decimal comma. A longer record (a newer writer adds fields at its end, or
-// a decimal comma split a value): read as written where it fits so; where only the reading
-// with two fields joined fits, a decimal comma; where both fit or neither, which is meant is
-// not known.
-F25Reader::Reading F25Reader::readingOf(const F25RecordRule& rule, std::size_t& joined) const {
-    joined = 0;
-    const std::size_t n = count_;
-    if (rule.shape == 0 || n <= rule.shape) {
-        if (!fits(rule, 0, false, false)) return Reading::Shifted;
-        if (rule.commaShift == 2)
-            for (const F25Value& v : rule.values)
-                for (std::uint8_t f : v.fields)
-                    if (f != 0 && f < n && !valueField(rule, f + 1u) && rd::SplitByDecimalComma(field(f), field(f + 1u)))
-                        return Reading::Shifted;
-        return Reading::AsWritten;
+std::optional<RecordReading> RecordJudge::joinedAt(std::size_t i) const {
+    const std::size_t n = count();
+    if (i + 1 > n || i > rule_.shape) return std::nullopt;
+    // The layout's last field and the first a writer adds after it are two items.
+    if (i == rule_.shape && (!valueField(rule_, i) || shown_.appends(n - rule_.shape))) return std::nullopt;
+    const std::string_view a = field(i), b = field(i + 1);
+    RecordReading r;
+    r.joined = i;
+    if (rd::SplitByDecimalComma(placeHolds(rule_, i), a, b)) {
+        r.joinedText.assign(a).append(".").append(b);
+        return r;
     }
-    std::size_t candidate = 0;
+    // No decimal comma stands in a date or time, but a comma put into one of its parts ("0,3"
+    // of "03") makes a record an item longer: where the file does not show that its writer
+    // adds the item, the record reads that way too.
+    if (dateOrTimePart(rule_, i) && !shown_.appends(n - rule_.shape) && rd::IsDigitRun(a) && rd::IsDigitRun(b)) {
+        r.joinedText.assign(a).append(b);
+        return r;
+    }
+    return std::nullopt;
+}
+
+bool RecordJudge::writtenAsTheFileWrites(const RecordReading& r) const {
+    const std::size_t last = std::min<std::size_t>(countAsRead(r), rule_.shape);
+    for (std::size_t i = 2; i <= last; ++i)
+        if (!shown_.asWritten(rule_, i, asRead(i, r), yearPlace(rule_, i))) return false;
+    return true;
+}
+
+// A record none of whose readings fits: where its fields are of their kinds and its dates
+// and times whole as written, and only the day after its date disagrees, the day is named.
+RecordReading RecordJudge::otherDayOr(Reading otherwise) const {
+    RecordReading r;
+    if (rule_.weekdayAfter && kindsFit(r, true) && wholeFits(r)) {
+        if (auto fault = dayFault(r); fault && !fault->empty()) {
+            r.reading = Reading::OtherDay;
+            r.dayFault = std::move(*fault);
+            return r;
+        }
+    }
+    r.reading = otherwise;
+    return r;
+}
+
+// A record of its layout or shorter: shifted where a field it passes over is not of its kind,
+// or (commaShift 2) where a value and the field passed over after it read as one number with
+// a decimal comma; named where its weekday or day of the year names another day. A longer
+// record (a newer writer adds fields at its end, or a decimal comma split a value): read as
+// written where it fits so; where only the reading with two fields joined fits, a decimal
+// comma; where both fit, the one whose fields are written as the file writes their places in
+// its other records, and where that settles neither, which is meant is not known.
+RecordReading RecordJudge::judge() const {
+    const std::size_t n = count();
+    const RecordReading asWritten;
+    if (rule_.shape == 0 || n <= rule_.shape) {
+        if (!fits(asWritten, false, false)) return otherDayOr(Reading::Shifted);
+        if (rule_.commaShift == 2)
+            for (const F25Value& v : rule_.values)
+                for (std::uint8_t f : v.fields)
+                    if (f != 0 && f < n && !valueField(rule_, f + 1u) &&
+                        rd::SplitByDecimalComma(placeHolds(rule_, f), field(f), field(f + 1u)))
+                        return otherDayOr(Reading::Shifted);
+        return asWritten;
+    }
+    // Longer than its writer writes it, where the file does not show that its writer adds the
+    // fields to every record: read as written only where its fields are written as the file
+    // writes their places.
+    const bool longerThanOthers = !shown_.appends(n - rule_.shape) && !writtenAsTheFileWrites(asWritten);
+    std::optional<RecordReading> candidate;
+    std::vector<std::size_t> alsoJoined;
     bool joinedFits = false;
-    for (std::size_t j = 2; j <= rule.shape && !joinedFits; ++j) {
-        if (!joinable(rule, j)) continue;
-        if (candidate == 0) candidate = j;
-        if (fits(rule, j, true, true)) {
+    for (std::size_t j = 2; j <= rule_.shape; ++j) {
+        std::optional<RecordReading> r = joinedAt(j);
+        if (!r) continue;
+        if (fits(*r, true, true)) {
+            if (joinedFits) {
+                alsoJoined.push_back(j);
+                continue;
+            }
             joinedFits = true;
-            candidate = j;
+            candidate = std::move(r);
+        } else if (!candidate) {
+            candidate = std::move(r);
         }
     }
     // No value that a decimal comma may have split: the kinds alone judge it.
-    if (candidate == 0) return fits(rule, 0, true, false) ? Reading::AsWritten : Reading::Shifted;
-    joined = candidate;
-    const bool asWritten = fits(rule, 0, true, true);
-    if (asWritten && !joinedFits) return Reading::AsWritten;
-    if (joinedFits && !asWritten) return Reading::Joined;
-    return asWritten ? Reading::Ambiguous : Reading::Shifted;
+    if (!candidate)
+        return fits(asWritten, true, false) && !longerThanOthers ? asWritten : otherDayOr(Reading::Shifted);
+    const bool asWrittenFits = fits(asWritten, true, true) && !longerThanOthers;
+    if (asWrittenFits && !joinedFits) return asWritten;
+    RecordReading r = std::move(*candidate);
+    if (joinedFits && !asWrittenFits) {
+        r.reading = Reading::Joined;
+        return r;
+    }
+    if (!asWrittenFits) {
+        RecordReading other = otherDayOr(Reading::Shifted);
+        if (other.reading != Reading::Shifted) return other;
+        r.reading = Reading::Shifted;
+        return r;
+    }
+    r.alsoJoined = std::move(alsoJoined);
+    // Both fit: what the file's other records show may settle it.
+    const bool writtenAsWritten = writtenAsTheFileWrites(asWritten), joinedAsWritten = writtenAsTheFileWrites(r);
+    if (writtenAsWritten && !joinedAsWritten) return asWritten;
+    r.reading = joinedAsWritten && !writtenAsWritten ? Reading::Joined : Reading::Ambiguous;
+    return r;
 }
 
-// The record's reading: a shifted record's values are written as missing with one warning,
-// or, where the calibration computes from one of them, the file is refused (after the values
-// are read, whose own refusal says more).
+}  // namespace
+
+void FileShown::learn(const F25RecordRule& rule, std::span<const std::string_view> fields) {
+    constexpr std::size_t places = kF25MaxFields + 1;
+    if (forms_.empty()) forms_.assign(std::size(kF25Records) * places, 0);
+    const std::size_t n = fields.size();
+    const std::size_t last = rule.shape != 0 ? std::min<std::size_t>(n, rule.shape) : n;
+    std::uint8_t* forms = forms_.data() + ruleIndex(rule) * places;
+    for (std::size_t i = 2; i <= last && i < places; ++i) {
+        const std::uint8_t form = formOf(fields[i - 1]);
+        forms[i] |= form;
+        if (yearPlace(rule, i)) years_ |= form & kWhole;
+    }
+    for (const F25Value& v : rule.values)
+        if (v.lengthUnit && v.fields[0] <= n) {
+            const std::string_view code = plat::TrimSpacesAndTabs(fields[v.fields[0] - 1]);
+            if (code == "0") lengths_ = Lengths::Millimetres;
+            if (code == "1") lengths_ = Lengths::Inches;
+        }
+    if (rule.shape == 0 || rule.fit == Fit::SensorShape || n < rule.shape) return;
+    if (n == rule.shape)
+        ++laidOut_;
+    else if (n - rule.shape <= kMostAppended)
+        ++appended_[n - rule.shape];
+    else
+        ++longer_;
+}
+
+bool FileShown::asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item, bool yearPlace) const {
+    const std::uint8_t form = formOf(item);
+    if (form == 0 || place > kF25MaxFields) return true;
+    // A year has as many digits as the file's other years (of any record).
+    if (yearPlace && (years_ & kWhole) && (form & kWhole) && !(years_ & form)) return false;
+    const std::uint8_t shown = forms_.empty() ? 0 : forms_[ruleIndex(rule) * (kF25MaxFields + 1) + place];
+    if (shown == 0) return true;
+    if (form & (kQuoted | kWord)) return (shown & form) != 0;
+    // A bare number where the file writes numbers: one with a fraction only where it writes one,
+    // a whole number in a date, a time or a count with as many digits as it writes there.
+    if ((shown & (kFraction | kWhole)) == 0) return false;
+    if ((form & kFraction) && !(shown & kFraction)) return false;
+    if ((form & kWhole) && placeHolds(rule, place) == rd::PlaceHolds::Whole && (shown & kWhole) && !(shown & form))
+        return false;
+    return true;
+}
+
+bool FileShown::appends(std::size_t added) const {
+    if (added < 1 || added > kMostAppended || appended_[added] < 2) return false;
+    // More of the records read so far hold that many fields past their layout than hold any
+    // other count (a record a writer writes shorter than its layout may then hold its layout).
+    std::size_t others = laidOut_ + longer_;
+    for (std::size_t k = 1; k <= kMostAppended; ++k)
+        if (k != added) others += appended_[k];
+    return appended_[added] > others;
+}
+
+std::size_t FileShown::appendedMost() const {
+    for (std::size_t k = kMostAppended; k > 0; --k)
+        if (appends(k)) return k;
+    return 0;
+}
+
+RecordReading JudgeRecord(const F25RecordRule& rule, std::span<const std::string_view> fields, const FileShown& shown) {
+    return RecordJudge(rule, fields, shown).judge();
+}
+
+namespace {
+// The fields of a record's text, as the reader splits a line, and its layout.
+struct SplitRecord {
+    std::string_view views[kF25MaxFields + 1];
+    std::size_t count = 0;
+    const F25RecordRule* rule = nullptr;
+    explicit SplitRecord(std::string_view record) {
+        count = SplitCommaViews(rd::WithoutEndComma(record), views);
+        if (const auto number = RecordNumber(views[1])) rule = ruleOf(*number);
+    }
+    std::span<const std::string_view> fields() const { return {views + 1, count}; }
+};
+}  // namespace
+
+RecordReading JudgeRecord(std::string_view record, const FileShown& shown) {
+    const SplitRecord split(record);
+    if (!split.rule) return {};
+    return JudgeRecord(*split.rule, split.fields(), shown);
+}
+
+void LearnRecord(FileShown& shown, std::string_view record) {
+    const SplitRecord split(record);
+    if (split.rule) shown.learn(*split.rule, split.fields());
+}
+
+}  // namespace f25
+
+// The record's reading (f25::JudgeRecord): a shifted record's values are written as missing
+// with one warning, or, where the calibration computes from one of them, the file is refused
+// (after the values are read, whose own refusal says more). A position record that reads two
+// ways is read as written and settled by the file's sensor records (settlePositions).
 void F25Reader::judgeRecord(const F25RecordRule& rule) {
     shifted_ = false;
     misfit_.clear();
-    if (rule.kinds[0] == '\0' && rule.commaShift == 0 && (rule.shape == 0 || count_ <= rule.shape)) return;
+    const std::span<const std::string_view> fields(views_ + 1, count_);
     // A sensor record of the other program's layout, the fields a newer writer adds at its end
     // after its gain: no value of it stands past its layout.
     for (const F25Value& v : rule.values)
         if (v.read == ReadAs::Gain && factorNotWritten(rule, v)) return;
-    std::size_t joined = 0;
-    const Reading reading = readingOf(rule, joined);
-    if (reading == Reading::AsWritten) {
-        if (rule.shape != 0 && count_ > rule.shape && count_ - rule.shape <= kMostAppended)
-            // A sensor record shows it only with the others (it is judged with them).
-            if (rule.fit != Fit::SensorShape) ++appendedRecords_[count_ - rule.shape];
+    if (rule.kinds[0] == '\0' && rule.commaShift == 0 && (rule.shape == 0 || count_ <= rule.shape)) {
+        shown_.learn(rule, fields);
+        return;
+    }
+    const f25::RecordReading r = f25::JudgeRecord(rule, fields, shown_);
+    if (r.reading == f25::Reading::AsWritten) {
+        shown_.learn(rule, fields);
         return;
     }
     std::string cause = rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) + " fields";
-    const std::string pair = joined == 0 ? std::string()
-                                         : "fields " + std::to_string(joined) + " and " + std::to_string(joined + 1) +
-                                               " read as one number, a comma within it (" +
-                                               plat::grammar::Quoted(std::string(field(joined)) + "," +
-                                                                     std::string(field(joined + 1))) +
-                                               ")";
-    if (reading == Reading::Joined)
-        cause += ", more than the " + std::to_string(rule.shape) + " FWD software writes: its values fit their places with its " +
-                 pair + ", and not as written";
-    else if (reading == Reading::Ambiguous)
+    const std::string pair = r.joined == 0 ? std::string()
+                                           : "fields " + std::to_string(r.joined) + " and " + std::to_string(r.joined + 1) +
+                                                 " read as one number, a comma within it (" +
+                                                 plat::grammar::Quoted(std::string(field(r.joined)) + "," +
+                                                                       std::string(field(r.joined + 1))) +
+                                                 ")";
+    switch (r.reading) {
+    case f25::Reading::Joined:
+        cause += ", more than the " + std::to_string(rule.shape) +
+                 " FWD software writes: its values fit their places with its " + pair + ", and not as written";
+        break;
+    case f25::Reading::Ambiguous:
         cause += ", more than the " + std::to_string(rule.shape) +
                  " FWD software writes: its values fit their places both as written and with its " + pair +
                  ", and which is meant is not known";
-    else
+        break;
+    case f25::Reading::OtherDay:
+        cause = rule.name + rd::ShownRecord(CurrentRecord) + ": " + r.dayFault;
+        break;
+    default:
         cause += ", of which one is not what its place holds: a decimal comma or an item too many shifted its values";
+        break;
+    }
     bool computed = false;
-    for (const F25Value& v : rule.values) computed = computed || (v.fields[0] != 0 && computedFrom(v.read));
+    bool positions = false;
+    for (const F25Value& v : rule.values) {
+        computed = computed || (v.fields[0] != 0 && computedFrom(v.read));
+        positions = positions || v.read == ReadAs::Positions;
+    }
+    if (positions && r.reading == f25::Reading::Ambiguous && !countsJudged_) {
+        // The file's sensor records, which come after it, say which reading is meant.
+        PositionsTwoWays two{&rule, CurrentLine, {}, std::move(cause) + ", and the calibration computes from them"};
+        auto joinedAt = [this](std::size_t j) {
+            std::string joinedRecord(CurrentRecord);
+            joinedRecord[static_cast<std::size_t>(views_[j].data() + views_[j].size() - CurrentRecord.data())] = '.';
+            return joinedRecord;
+        };
+        two.joinedRecords.push_back(joinedAt(r.joined));
+        for (const std::size_t j : r.alsoJoined) two.joinedRecords.push_back(joinedAt(j));
+        positionsTwoWays_.push_back(std::move(two));
+        return;
+    }
     if (computed)
         misfit_ = std::move(cause) + ", and the calibration computes from them";
     else {
@@ -1420,7 +1754,7 @@ void F25Reader::SensorCountsAgree(const std::string& path) const {
 // sample would be another sensor's.
 void F25Reader::sampleFits(std::size_t items, std::size_t needed) {
     // A newer writer that adds fields at the end of every record adds them to samples too.
-    const bool tooMany = CountDeclared && items > needed + appendedMost();
+    const bool tooMany = CountDeclared && items > needed + shown_.appendedMost();
     const std::size_t expected = sampleItems_.value_or(tooMany ? needed : items);
     if (items >= needed && !tooMany && items == expected) {
         if (!sampleItems_) sampleItems_ = items;
@@ -1455,7 +1789,7 @@ void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
         // after the deflections (a field F25's); more is a decimal comma or an item too many,
         // even where every drop record has it (a file written with decimal commas throughout).
         // A newer writer that adds fields at the end of every record adds them to drops too.
-        Shape.setMaxExtra(CountDeclared ? 1 + appendedMost() : static_cast<std::size_t>(-1));
+        Shape.setMaxExtra(CountDeclared ? 1 + shown_.appendedMost() : static_cast<std::size_t>(-1));
         Shape.take(CurrentLine, CurrentRecord, items, static_cast<std::size_t>(1 + sensors), sensors);
     } else {
         sampleFits(n > 0 ? n - 1 : 0, 1 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0));

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,76 @@ struct F25Given;
 namespace f25table {
 enum class ReadAs : std::uint8_t;
 }
+
+namespace f25 {
+
+// How the file writes each place of each record kind in the records read so far, and whether
+// its writer adds fields at the end of every record: what settles a record that reads two
+// ways. It never unsettles one that reads one way.
+class FileShown {
+public:
+    // A record read as written: the forms of its fields within its layout, and its count of
+    // fields against the layout (sensor records aside: their layouts are judged together).
+    void learn(const F25RecordRule& rule, std::span<const std::string_view> fields);
+    // Whether `item`, read in place `place` of a record of `rule`, is written as the file
+    // writes that place in its other records: a quoted text where its texts are quoted, a word
+    // where it writes words, a bare number where it writes numbers (a number with a fraction
+    // only where it writes one; in a date, a time or a count, as many digits as it writes there),
+    // and at a date's year as many digits as the file's years have.
+    // A place the file has shown nothing of takes anything.
+    bool asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item, bool yearPlace) const;
+    // Whether the file shows that its writer adds `added` fields (1 or 2) at the end of every
+    // record: two records or more read as written hold that many past their layout, and more
+    // of them than hold their layout or another count past it.
+    bool appends(std::size_t added) const;
+    // The most fields the file's writer adds at the end of every record (0: none shown).
+    std::size_t appendedMost() const;
+    // The unit of the file's lengths (the plate and the sensor positions), as its units record
+    // gives it: the bounds of a length are in it.
+    enum class Lengths : std::uint8_t { NotGiven, Millimetres, Inches };
+    Lengths lengths() const { return lengths_; }
+
+    static constexpr std::size_t kMostAppended = 2;
+
+private:
+    std::vector<std::uint8_t> forms_;
+    std::uint8_t years_ = 0;  // the forms of the years of every record
+    Lengths lengths_ = Lengths::NotGiven;
+    std::size_t appended_[kMostAppended + 1] = {};
+    std::size_t laidOut_ = 0;  // records read at exactly their layout
+    std::size_t longer_ = 0;   // records read as written more than two fields past it
+};
+
+// How a record reads against its layout.
+enum class Reading : std::uint8_t {
+    AsWritten,  // its values in their places (a longer record's extra fields at its end)
+    Shifted,    // a field not of its kind, or no reading fits: its values moved
+    Joined,     // longer than its layout, it fits only with two fields read as one number
+    Ambiguous,  // longer than its layout, it fits both as written and with two fields joined
+    OtherDay,   // its weekday, weekday name or day of the year names another day than its date
+};
+
+struct RecordReading {
+    Reading reading = Reading::AsWritten;
+    // The first of the two fields read as one number, a decimal comma within it (0: none),
+    // and that number.
+    std::size_t joined = 0;
+    std::string joinedText;
+    // Ambiguous: every other pair of fields whose reading as one number fits too.
+    std::vector<std::size_t> alsoJoined;
+    // OtherDay: the fields that disagree and the day the date falls on.
+    std::string dayFault;
+};
+
+// The reading of one record: its fields (field 1, the record number, first), its layout from
+// the record table, and what the file has shown so far. No reader state.
+RecordReading JudgeRecord(const F25RecordRule& rule, std::span<const std::string_view> fields, const FileShown& shown);
+// The same for a record's text, its layout found by its record number (none: AsWritten).
+RecordReading JudgeRecord(std::string_view record, const FileShown& shown);
+// Learns a record's text as a file shows it (FileShown::learn), its layout by its number.
+void LearnRecord(FileShown& shown, std::string_view record);
+
+}  // namespace f25
 
 class F25Reader : public ConverterReader {
 public:
@@ -155,9 +226,9 @@ private:
     bool readCarried(const F25RecordRule& rule, const F25Value& value, std::string& text);
     bool readTemperatureSensors(const F25Value& value, F25Given& given);
     // The gain rules beside the gain's own notation.
-    // Whether a sensor record's factor field holds its factor, holds none (another program's
-    // layout), or could be either; factorNotWritten throws on the last.
-    enum class FactorPlace : std::uint8_t { Factor, NotWritten, EitherLayout };
+    // Whether a sensor record's factor field holds its factor or holds none (another program's
+    // layout, with the fields the file's writer adds at the end of every record).
+    enum class FactorPlace : std::uint8_t { Factor, NotWritten };
     FactorPlace factorPlace(const F25RecordRule& rule, const F25Value& value) const;
     bool factorNotWritten(const F25RecordRule& rule, const F25Value& value) const;
     void gainSplitByComma(const F25RecordRule& rule, const F25Value& value, const std::string& whatGain) const;
@@ -175,19 +246,7 @@ private:
     bool given(std::size_t i) const;
     // A warning naming the file (held until the file shows a record of the format).
     void warn(std::string text);
-    // The record's values are shifted (F25RecordRule::kinds): each is written as missing.
-    enum class Reading : std::uint8_t {
-        AsWritten,  // its values in their places (a longer record's extra fields at its end)
-        Shifted,    // a field not of its kind or a date its weekday does not name: its values moved
-        Joined,     // longer than its layout, it fits only with two fields read as one number
-        Ambiguous,  // longer than its layout, it fits both as written and with two fields joined
-    };
-    Reading readingOf(const F25RecordRule& rule, std::size_t& joined) const;
     void judgeRecord(const F25RecordRule& rule);
-    bool fits(const F25RecordRule& rule, std::size_t joined, bool readToo, bool whole) const;
-    bool joinable(const F25RecordRule& rule, std::size_t i) const;
-    std::string_view fieldAsRead(std::size_t i, std::size_t joined) const;
-    bool sameDayAfter(std::size_t joined) const;
     bool shiftedValue(const F25Value& value, F25Given& given);
     // The first field of `value` the line does not give, 0 where it gives them all.
     std::size_t lackedField(const F25Value& value) const;
@@ -205,16 +264,22 @@ private:
     // Why the record being applied does not fit its layout (empty where it does): its warning,
     // or where the calibration computes from its values, its refusal.
     std::string misfit_;
-    // The value of two fields read as one, for the reading being judged (joinable).
-    mutable std::string joinedText_;
-    // How many of the file's records read as written (sensor records aside) hold k fields past
-    // their layout (k 1 or 2): a newer writer adds one or two to every record. Two records or
-    // more show it.
-    static constexpr std::size_t kMostAppended = 2;
-    std::size_t appendedRecords_[kMostAppended + 1] = {};
-    bool appends(std::size_t added) const;
-    // The most fields the file's writer adds at the end of every record (0: none shown).
-    std::size_t appendedMost() const;
+    // What the file has shown so far of how its writer writes its records.
+    f25::FileShown shown_;
+    // A position record that reads both as written and with two fields read as one number:
+    // read as written, then settled by the file's sensor records (their count is the
+    // positions') when its first test location opens or the file ends; refused where they
+    // settle neither.
+    struct PositionsTwoWays {
+        const F25RecordRule* rule = nullptr;
+        std::size_t line = 0;
+        std::vector<std::string> joinedRecords;  // the record with a comma between two fields a point, each way
+        std::string refusal;
+    };
+    std::vector<PositionsTwoWays> positionsTwoWays_;
+    void settlePositions(calibdata::PDDXFile& pddx);
+    // Reads the values of the line's record and writes them.
+    void readValues(const F25RecordRule& rule, calibdata::PDDXFile& pddx);
     bool longerNamed_ = false; // a record longer than its shape was named in a warning
     // The station record being applied opens the file's first test location.
     bool firstLocation_ = false;

@@ -475,7 +475,8 @@ void JilsParTarget(std::string_view line, std::string& section, std::string& ele
     }
 }
 
-void JilsParReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState&) {
+void JilsParReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    const rd::RunStateForRead forRead(State, state);
     ReadText(plat::readFileBytes(path), path, pddx);
 }
 
@@ -528,8 +529,13 @@ void JilsParReader::ReadText(std::string_view bytes, const std::string& path, ca
             // Each item one gain in decimal-point notation (a gain written with a decimal
             // comma would become two, and every later sensor's gain shifted), and one for
             // every sensor.
-            for (std::size_t k = 1; k <= count; ++k)
-                rd::CheckGainText(f[k], "the gain line" + rd::ShownRecord(line) + ": its item " + std::to_string(k));
+            for (std::size_t k = 1; k <= count; ++k) {
+                const std::string what = "the gain line" + rd::ShownRecord(line) + ": its item " + std::to_string(k);
+                rd::CheckGainText(f[k], what);
+                // Only the sensors' gains are read.
+                if (k <= static_cast<std::size_t>(sensors))
+                    rd::WarnGainFarFromOne(rd::FieldPlace{State, &path, number}, f[k], what);
+            }
             const std::size_t needed = static_cast<std::size_t>(sensors);
             if (count < needed)
                 throw rd::LineError("the gain line" + rd::ShownRecord(line) + " gives " + std::to_string(count) +
@@ -621,9 +627,10 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
         if (n > 1 && n == gainLine) {
             splitJilsItems(line, f);
             rd::CheckGainText(f[1], "the load cell gain");
+            rd::WarnGainFarFromOne(rd::FieldPlace{&state, &path, number}, f[1], "the load cell gain");
             // "1,0123" splits into "1" and "0123": a whole gain followed by an item of digits
             // alone is one gain written with a decimal comma.
-            if (rd::SplitByDecimalComma(f[1], f[2]))
+            if (rd::SplitByDecimalComma(rd::PlaceHolds::Fraction, f[1], f[2]))
                 throw rd::GainMisfit("the load cell gain line" + rd::ShownRecord(line) +
                                      " holds a whole number followed by digits: a gain written with a decimal comma, "
                                      "which would be read as two items");

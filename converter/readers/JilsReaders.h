@@ -98,6 +98,8 @@ public:
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
     void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx);
+    // Where ReadText warns (a gain far from 1); none: no warning. Read points it at its run.
+    ConverterRunState* State = nullptr;
 };
 
 // The current target of a Setup.Par file from one line: a "#" clears it, the two target

@@ -32,6 +32,11 @@ bool IsDigitRun(std::string_view text) {
     return grammar::IsPlainNumber(t) && t.find_first_of(".+-") == std::string_view::npos;
 }
 
+bool FractionDigits(std::string_view text) {
+    const std::string_view t = plat::TrimSpacesAndTabs(text);
+    return t.size() >= 2 && t.front() == '0' && IsDigitRun(t);
+}
+
 void CheckGainText(std::string_view text, std::string_view what, std::optional<std::string_view> written) {
     const std::string_view t = plat::TrimSpacesAndTabs(text);
     if (t.empty()) return;
@@ -39,17 +44,33 @@ void CheckGainText(std::string_view text, std::string_view what, std::optional<s
     if (!grammar::IsNumber(t)) throw GainMisfit(grammar::Fault(what, shown, grammar::kNotANumber));
     if (!grammar::IsPlainNumber(t))
         throw GainMisfit(grammar::Fault(what, shown, "is not a number written with a decimal point"));
-    const std::string_view digits = t.front() == '+' || t.front() == '-' ? t.substr(1) : t;
-    if (digits.size() >= 2 && digits.find('.') == std::string_view::npos)
+    if (FractionDigits(t))
         throw GainMisfit(std::string(what) + " " + Quoted(shown) +
-                         " is no gain or factor: these lie near 1, and a whole number of two or more digits is what "
-                         "follows a decimal comma, which splits one number into two items");
+                         " is no gain or factor: digits that begin with a zero are what follows a decimal comma, "
+                         "which splits one number into two items");
+}
+
+void WarnGainFarFromOne(const FieldPlace& place, std::string_view text, std::string_view what) {
+    if (!place.state || !place.path) return;
+    const std::string_view t = plat::TrimSpacesAndTabs(text);
+    const std::optional<double> g = grammar::Number(t);
+    if (!g || (std::fabs(*g) >= 0.5 && std::fabs(*g) <= 2)) return;
+    place.state->Warnings.push_back(*place.path + ": line " + std::to_string(place.line) + ": " + std::string(what) +
+                                    " " + Quoted(t) + " lies far from 1, where a sensor's gain lies; read as written");
 }
 
 bool SplitByDecimalComma(std::string_view whole, std::string_view digits) {
     std::string_view w = plat::TrimSpacesAndTabs(whole);
     if (!w.empty() && (w.front() == '+' || w.front() == '-')) w.remove_prefix(1);
-    return !w.empty() && IsDigitRun(w) && !plat::TrimSpacesAndTabs(digits).empty() && IsDigitRun(digits);
+    if (w.empty() || !IsDigitRun(w)) return false;
+    // The digits after the comma, an exponent perhaps after them ("9,990E-001").
+    std::string_view d = plat::TrimSpacesAndTabs(digits);
+    const std::size_t e = d.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        if (!grammar::IsNumber(d)) return false;
+        d = d.substr(0, e);
+    }
+    return !d.empty() && IsDigitRun(d);
 }
 
 std::string_view WithoutEndComma(std::string_view record, bool* endsWithSeparator) {

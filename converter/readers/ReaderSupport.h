@@ -199,22 +199,49 @@ public:
     using LineError::LineError;
 };
 
-// Throws GainMisfit unless `text` (blanks around it aside) is empty (not given) or one gain
-// or factor in decimal-point notation (plat::grammar::IsPlainNumber; a number with an
-// exponent is "not a number written with a decimal point"). Gains and factors lie near 1: a
-// whole number of two or more digits ("0013", "9987") is what follows a decimal comma that
-// split one number into two items ("1,0013"), and so is refused too. `what` names the value
-// in the message, which quotes `written` (the value as the file writes it, before its decimal
-// comma was made a point) when given, else `text`.
-void CheckGainText(std::string_view text, std::string_view what,
-                   std::optional<std::string_view> written = std::nullopt);
+// ---- Where a decimal comma can stand ----
+// The one rule every reader tells a number that a decimal comma split by. A comma can stand
+// only in a place that holds a number with a fraction (a station, a coordinate, an altitude,
+// a temperature, a load, a deflection, a gain, a radius or position); never inside a date or
+// time part, a count, a lane, a drop number, a code or a text: no FWD writer puts one there.
+// A place the format does not read counts as its writer writes it in the file's other records.
+enum class PlaceHolds : std::uint8_t { Fraction, Whole, Text };
+
 // Whether `text` (blanks around it aside) is digits alone, as the part after a decimal comma:
 // a plain number with neither sign nor point.
 bool IsDigitRun(std::string_view text);
 // Whether two items side by side read together as one number written with a decimal comma:
-// a whole number (a sign allowed) followed by digits alone ("1" and "0013" of "1,0013"). The
-// one rule by which every reader tells a number that a decimal comma split into two items.
+// a whole number (a sign allowed) followed by digits alone ("1" and "0013" of "1,0013"), an
+// exponent perhaps after them ("9" and "990E-001" of "9,990E-001").
 bool SplitByDecimalComma(std::string_view whole, std::string_view digits);
+// The same, where the first item stands in a place that holds `place`: only a place of a
+// number with a fraction can hold a decimal comma.
+inline bool SplitByDecimalComma(PlaceHolds place, std::string_view whole, std::string_view digits) {
+    return place == PlaceHolds::Fraction && SplitByDecimalComma(whole, digits);
+}
+// Whether `text` (blanks around it aside) is two or more digits alone whose first is a zero
+// ("0013", "05"): what follows a decimal comma, never how a writer writes a whole number.
+// Its size alone is never a sign: "90" and "9987" are whole numbers.
+bool FractionDigits(std::string_view text);
+
+// Throws GainMisfit unless `text` (blanks around it aside) is empty (not given) or one gain
+// or factor in decimal-point notation (plat::grammar::IsPlainNumber; a number with an
+// exponent is "not a number written with a decimal point"). A whole number is a gain or
+// factor like any other ("1", "90"), unless it is written as the digits after a decimal comma
+// (FractionDigits: "0013" of "1,0013"), which is refused; a reader that sees by its file's
+// layout that a comma split a gain refuses it with SplitByDecimalComma. `what` names the
+// value in the message, which quotes `written` (the value as the file writes it, before its
+// decimal comma was made a point) when given, else `text`.
+void CheckGainText(std::string_view text, std::string_view what,
+                   std::optional<std::string_view> written = std::nullopt);
+
+// A sensor's gain or factor far from 1 (below 0.5 or above 2, either sign): no sign of a
+// decimal comma (a number's size never is one), but what a lost decimal point makes of a gain,
+// so it is named in one warning "<path>: line N: <what> \"<text>\" lies far from 1, where a
+// sensor's gain lies; read as written". Nothing without a run state, nor for a text that is
+// no number (its own check refuses it). A load cell's factor lies anywhere: never judged so.
+struct FieldPlace;
+void WarnGainFarFromOne(const FieldPlace& place, std::string_view text, std::string_view what);
 
 // Throws LineError when a line holds a NUL byte: such a file holds binary data (or is
 // padded with it), and is no maker's text file.

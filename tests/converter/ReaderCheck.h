@@ -46,7 +46,12 @@ inline void ReadInto(int code, const std::string& text, ConverterRunState& state
     case 3: CarlBroFwdReader().ReadText(text, path, p, state); break;
     case 4: CarlBroIniReader().ReadText(text, path, p); break;
     case 6: JilsDatReader().ReadText(text, path, p, state); break;
-    case 7: JilsParReader().ReadText(text, path, p); break;
+    case 7: {
+        JilsParReader reader;
+        reader.State = &state;
+        reader.ReadText(text, path, p);
+        break;
+    }
     case 8: KuabFwdReader().ReadText(text, path, p, state); break;
     case 9: KuabIniReader().ReadText(text, path, kLastChange, p, state); break;
     case 10: JilsCfgReader().ReadText(text, path, p, state); break;

@@ -308,15 +308,39 @@ void expectRefusedAtItsLine(const Value& v, const std::string& edit, const std::
         << v.name << ", " << edit << " (" << to << "): " << r.error;
 }
 
-// Every gain and factor of the configuration samples: one whose decimal separator is lost
-// (a whole number of its digits), doubled, in the other notation (a comma in a file of
-// points splits it in two; a point in a Carl Bro file is read as the comma it stands for),
-// or written with an exponent, is refused naming its line: never a gain of 9,988.
+// A gain whose decimal separator is lost: a whole number of its digits. Its size is no sign
+// of a decimal comma, so it is refused at its line only where its digits are those after one
+// (a leading zero), and otherwise read as written with a warning naming its line: a gain of
+// 10,234 is never taken without a word.
+void expectRefusedOrWarnedAtItsLine(const Value& v, const std::string& to) {
+    const std::string text = convtest::SampleFile(v.file);
+    const std::string variant = EditLine(text, v.line, v.value, to);
+    ASSERT_NE(variant, text) << v.name << ": line " << v.line << " has no " << v.value;
+    const Outcome r = read(v.code, variant);
+    const std::string named = kPath + ": line " + std::to_string(v.line) + ": ";
+    if (!r.written) {
+        EXPECT_EQ(r.error.rfind(named, 0), 0u) << v.name << " (" << to << "): " << r.error;
+        return;
+    }
+    // A gain past the sensors' is read by nobody.
+    if (r.output.find(to) == std::string::npos) {
+        EXPECT_TRUE(r.warnings.empty()) << v.name << " (" << to << "): " << testing::PrintToString(r.warnings);
+        return;
+    }
+    ASSERT_EQ(r.warnings.size(), 1u) << v.name << " (" << to << "): " << testing::PrintToString(r.warnings);
+    EXPECT_EQ(r.warnings[0].rfind(named, 0), 0u) << r.warnings[0];
+    EXPECT_NE(r.warnings[0].find("lies far from 1"), std::string::npos) << r.warnings[0];
+}
+
+// Every gain and factor of the configuration samples: one doubled, in the other notation (a
+// comma in a file of points splits it in two; a point in a Carl Bro file is read as the comma
+// it stands for), or written with an exponent, is refused naming its line: never a gain of
+// 9,988; one whose separator is lost is refused or named in a warning.
 class Gains : public ::testing::TestWithParam<Value> {};
 TEST_P(Gains, AreOneNumberInTheFilesNotationOrRefused) {
     const Value& v = GetParam();
     const bool commas = v.code == 4;
-    expectRefusedAtItsLine(v, "separator lost", separatorMadeInto(v.value, ""));
+    expectRefusedOrWarnedAtItsLine(v, separatorMadeInto(v.value, ""));
     expectRefusedAtItsLine(v, "separator doubled", separatorMadeInto(v.value, commas ? ",," : ".."));
     expectRefusedAtItsLine(v, "exponent", v.value + "e0");
     expectRefusedAtItsLine(v, "a letter for its last digit", v.value.substr(0, v.value.size() - 1) + "O");

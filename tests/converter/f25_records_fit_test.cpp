@@ -204,7 +204,8 @@ TEST(F25RecordsFit, TheRecordsJudgedByTheirFields) {
         {"PavementType", "x,x,\"Flexible\"", "x,x,x,\"Flexible\"", Ends::Warned, 9,
          "the facility record \"5031,\"I-95\",x,x,x,\"Flexible\"\" holds 6 fields, more than the 5"},
         {"UnitsRecord", "e,f,0\r\n", "e,f,0,0,0\r\n", Ends::Plain, 4, ""},
-        {"LoadCellFactor", "1.002,0.998", "1.002,0,998", Ends::Refused, 11, "its calibration factor \"0\" is no gain"},
+        {"LoadCellFactor", "1.002,0.998", "1.002,0,998", Ends::Refused, 11,
+         "its calibration factor \"0\" and the field after it, \"998\", read together as one number"},
     };
     const Edited plain = convertF25(JoinLines(run1));
     ASSERT_FALSE(plain.refusal);

@@ -130,23 +130,23 @@ TEST(F25LongerRecords, EveryRecordLongerAtItsEndConvertsAsThePlainFileWithOneWar
     }
 }
 
-// Another program's sensor records (serial, a number, one gain) with a field added at the end
-// of every record: a factor's place that holds no factor is the added field, read as none; one
-// that holds what a factor is ("1") reads both ways, and the file is refused naming the record.
-TEST(F25LongerRecords, AnAddedFieldInAFactorsPlaceIsNoFactorOrTheRecordIsNamed) {
+// Another program's sensor records (serial, a number, one gain) with a field or two added at
+// the end of every record: the file's other records show that its writer adds them, so a
+// factor's place is the added field, read as none, whatever it holds ("1", "1.5": what a factor
+// is, too); every value as the plain file gives it, and one warning.
+TEST(F25LongerRecords, AnAddedFieldInAFactorsPlaceIsNoFactorWhereEveryRecordHasIt) {
     const std::vector<std::string> lines = DataLines("converter/ExportF25.F25");
     const Read plain = readF25(lines);
     ASSERT_FALSE(plain.refusal);
-    const std::size_t sensor = lineStarting(lines, "5201,");
-    for (const char* added : {",1", ",1.000", ",0.998,0", ",1,0"}) {
+    for (const char* added : {",1", ",1.000", ",1.5", ",0.998,0", ",1,0", ",1.5,2014"}) {
         SCOPED_TRACE(added);
         std::vector<std::string> file = lines;
         for (std::string& l : file)
             if (isFormatRecord(l)) l += added;
         const Read r = readF25(file);
-        ASSERT_TRUE(r.refusal) << "converted";
-        EXPECT_EQ(r.refusal->rfind("line " + std::to_string(sensor + 1) + ": the sensor record", 0), 0u) << *r.refusal;
-        EXPECT_NE(r.refusal->find("which is meant is not known"), std::string::npos) << *r.refusal;
+        ASSERT_FALSE(r.refusal) << *r.refusal;
+        EXPECT_EQ(r.values, plain.values);
+        EXPECT_EQ(r.warnings.size(), 1u) << testing::PrintToString(r.warnings);
     }
 }
 
@@ -174,7 +174,7 @@ TEST(F25LongerRecords, AreReadAsWrittenOrNamedByTheReadingThatFits) {
          "written; written as missing"},
         {"MinuteSplit", "5301,1,1,4,2,     0.000,1,1,\"L1      \",2019,06,18,10,31",
          "5301,1,1,4,2,     0.000,1,1,\"L1      \",2019,06,18,10,3,1", Ends::Warned,
-         "both as written and with its fields 14 and 15 read as one number"},
+         "with its fields 14 and 15 read as one number"},
         {"MonthSplit", "5301,1,1,4,2,     0.000,1,1,\"L1      \",2019,06,18,10,31",
          "5301,1,1,4,2,     0.000,1,1,\"L1      \",2019,0,6,18,10,31", Ends::Warned,
          "with its fields 11 and 12 read as one number, a comma within it (\"0,6\"), and not as written"},
@@ -253,7 +253,7 @@ TEST(F25GainsAndFactors, ADecimalCommaInOneIsRefusedOrTheRecordNamed) {
         // In a record of a written length a factor followed, in a field passed over, by two
         // digits is one split by a decimal comma.
         {"FactorFollowedByTwoDigitsInTheFieldLayout", false, "5200,", "5200,\"9410\",0, 1.003, 1,05,  7.129",
-         "its calibration factor \"1\" is followed by \"05\", a whole number of two or more digits", "", ""},
+         "its calibration factor \"1\" is followed by \"05\", digits that begin with a zero", "", ""},
         // Another program's sensor record (serial, a number, one gain) gives no factor; a
         // record of that count whose field before the gain is no number has lost its factor.
         {"FourFieldsWithoutANumberBeforeTheGain", false, "5203,", "5203,\"7003    \",x,1.002",
