@@ -1191,20 +1191,15 @@ rd::PlaceHolds placeHolds(const F25RecordRule& rule, std::size_t i) {
     return rd::PlaceHolds::Text;
 }
 
-// Whether place i of a record is a part of one of its dates or times.
-bool dateOrTimePart(const F25RecordRule& rule, std::size_t i) {
-    for (const F25Value& v : rule.values)
-        if (v.read == ReadAs::Date || v.read == ReadAs::Time)
-            for (std::uint8_t f : v.fields)
-                if (f == i) return true;
-    return false;
-}
-
-// Whether place i of a record is the year of one of its dates.
-bool yearPlace(const F25RecordRule& rule, std::size_t i) {
-    for (const F25Value& v : rule.values)
-        if (v.read == ReadAs::Date && v.fields[0] == i) return true;
-    return false;
+// The part of a date or time place i of a record holds (0 to 4: year, month, day, hour,
+// minute), or none.
+std::optional<std::size_t> dateOrTimePart(const F25RecordRule& rule, std::size_t i) {
+    for (const F25Value& v : rule.values) {
+        if (v.read != ReadAs::Date && v.read != ReadAs::Time) continue;
+        for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k)
+            if (v.fields[k] == i) return (v.read == ReadAs::Date ? 0 : 3) + k;
+    }
+    return std::nullopt;
 }
 
 constexpr std::string_view kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
@@ -1293,14 +1288,17 @@ bool RecordJudge::wholeFits(const RecordReading& r) const {
             if (v.length && shown_.lengths() == FileShown::Lengths::Inches) most /= 25.4;
             if ((most > 0 && std::fabs(*x) > most) || (least > 0 && *x > 0 && *x < least)) return false;
         }
+        // The marker in the layout's last place at the latest, or in the place after it (the
+        // other program writes one place more); past the layout, what a writer adds.
         if (v.read == ReadAs::Positions && n >= rule_.shape) {
             bool marker = false;
-            for (std::size_t k = v.fields[0]; k <= rule_.shape; ++k) {
+            for (std::size_t k = v.fields[0]; k <= std::min<std::size_t>(n, rule_.shape + 1u); ++k) {
                 const std::string_view item = asRead(k, r);
                 if (k > v.fields[0] && plat::equalsNoCase(item, "N0")) {
                     marker = true;
                     continue;
                 }
+                if (marker && k > rule_.shape) break;
                 if (marker || (!item.empty() && !plat::grammar::IsPlainNumber(item))) return false;
             }
             if (!marker) return false;
@@ -1361,26 +1359,17 @@ std::optional<RecordReading> RecordJudge::joinedAt(std::size_t i) const {
     // The layout's last field and the first a writer adds after it are two items.
     if (i == rule_.shape && (!valueField(rule_, i) || shown_.appends(n - rule_.shape))) return std::nullopt;
     const std::string_view a = field(i), b = field(i + 1);
+    if (!rd::SplitByDecimalComma(placeHolds(rule_, i), a, b)) return std::nullopt;
     RecordReading r;
     r.joined = i;
-    if (rd::SplitByDecimalComma(placeHolds(rule_, i), a, b)) {
-        r.joinedText.assign(a).append(".").append(b);
-        return r;
-    }
-    // No decimal comma stands in a date or time, but a comma put into one of its parts ("0,3"
-    // of "03") makes a record an item longer: where the file does not show that its writer
-    // adds the item, the record reads that way too.
-    if (dateOrTimePart(rule_, i) && !shown_.appends(n - rule_.shape) && rd::IsDigitRun(a) && rd::IsDigitRun(b)) {
-        r.joinedText.assign(a).append(b);
-        return r;
-    }
-    return std::nullopt;
+    r.joinedText.assign(a).append(".").append(b);
+    return r;
 }
 
 bool RecordJudge::writtenAsTheFileWrites(const RecordReading& r) const {
     const std::size_t last = std::min<std::size_t>(countAsRead(r), rule_.shape);
     for (std::size_t i = 2; i <= last; ++i)
-        if (!shown_.asWritten(rule_, i, asRead(i, r), yearPlace(rule_, i))) return false;
+        if (!shown_.asWritten(rule_, i, asRead(i, r))) return false;
     return true;
 }
 
@@ -1475,7 +1464,7 @@ void FileShown::learn(const F25RecordRule& rule, std::span<const std::string_vie
     for (std::size_t i = 2; i <= last && i < places; ++i) {
         const std::uint8_t form = formOf(fields[i - 1]);
         forms[i] |= form;
-        if (yearPlace(rule, i)) years_ |= form & kWhole;
+        if (const auto part = dateOrTimePart(rule, i)) parts_[*part] |= form & kWhole;
     }
     for (const F25Value& v : rule.values)
         if (v.lengthUnit && v.fields[0] <= n) {
@@ -1492,11 +1481,14 @@ void FileShown::learn(const F25RecordRule& rule, std::span<const std::string_vie
         ++longer_;
 }
 
-bool FileShown::asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item, bool yearPlace) const {
+bool FileShown::asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item) const {
     const std::uint8_t form = formOf(item);
     if (form == 0 || place > kF25MaxFields) return true;
-    // A year has as many digits as the file's other years (of any record).
-    if (yearPlace && (years_ & kWhole) && (form & kWhole) && !(years_ & form)) return false;
+    // A part of a date or time has as many digits as the file writes that part (a year, a
+    // month, ...) in its other records, of any kind.
+    if (const auto part = dateOrTimePart(rule, place); part && (form & kWhole) && (parts_[*part] & kWhole) &&
+                                                       !(parts_[*part] & form))
+        return false;
     const std::uint8_t shown = forms_.empty() ? 0 : forms_[ruleIndex(rule) * (kF25MaxFields + 1) + place];
     if (shown == 0) return true;
     if (form & (kQuoted | kWord)) return (shown & form) != 0;

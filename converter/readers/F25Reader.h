@@ -50,9 +50,9 @@ public:
     // writes that place in its other records: a quoted text where its texts are quoted, a word
     // where it writes words, a bare number where it writes numbers (a number with a fraction
     // only where it writes one; in a date, a time or a count, as many digits as it writes there),
-    // and at a date's year as many digits as the file's years have.
+    // and in a part of a date or time as many digits as the file writes that part with.
     // A place the file has shown nothing of takes anything.
-    bool asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item, bool yearPlace) const;
+    bool asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item) const;
     // Whether the file shows that its writer adds `added` fields (1 or 2) at the end of every
     // record: two records or more read as written hold that many past their layout, and more
     // of them than hold their layout or another count past it.
@@ -68,7 +68,7 @@ public:
 
 private:
     std::vector<std::uint8_t> forms_;
-    std::uint8_t years_ = 0;  // the forms of the years of every record
+    std::uint8_t parts_[5] = {};  // the forms of the years, months, days, hours and minutes of every record
     Lengths lengths_ = Lengths::NotGiven;
     std::size_t appended_[kMostAppended + 1] = {};
     std::size_t laidOut_ = 0;  // records read at exactly their layout
