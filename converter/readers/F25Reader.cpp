@@ -1400,10 +1400,15 @@ RecordReading RecordJudge::judge() const {
     const RecordReading asWritten;
     if (rule_.shape == 0 || n <= rule_.shape) {
         if (!fits(asWritten, false, false)) return otherDayOr(Reading::Shifted);
+        // A value and the field passed over after it that read as one number: split by a
+        // comma in a record cut short of its layout (the field after it may be the comma's),
+        // or where the file writes that place with a fraction in its other records, never a
+        // whole number. A whole altitude before the satellites' count of a whole record is none.
         if (rule_.commaShift == 2)
             for (const F25Value& v : rule_.values)
                 for (std::uint8_t f : v.fields)
                     if (f != 0 && f < n && !valueField(rule_, f + 1u) &&
+                        (n < rule_.shape || shown_.writesFractionsOnly(rule_, f)) &&
                         rd::SplitByDecimalComma(placeHolds(rule_, f), field(f), field(f + 1u)))
                         return otherDayOr(Reading::Shifted);
         return asWritten;
@@ -1499,6 +1504,11 @@ bool FileShown::asWritten(const F25RecordRule& rule, std::size_t place, std::str
     if ((form & kWhole) && placeHolds(rule, place) == rd::PlaceHolds::Whole && (shown & kWhole) && !(shown & form))
         return false;
     return true;
+}
+
+bool FileShown::writesFractionsOnly(const F25RecordRule& rule, std::size_t place) const {
+    if (forms_.empty() || place > kF25MaxFields) return false;
+    return forms_[ruleIndex(rule) * (kF25MaxFields + 1) + place] == kFraction;
 }
 
 bool FileShown::appends(std::size_t added) const {

@@ -53,6 +53,9 @@ public:
     // and in a part of a date or time as many digits as the file writes that part with.
     // A place the file has shown nothing of takes anything.
     bool asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item) const;
+    // Whether the file's other records of `rule` write place `place` as a number with a
+    // fraction, and only so.
+    bool writesFractionsOnly(const F25RecordRule& rule, std::size_t place) const;
     // Whether the file shows that its writer adds `added` fields (1 or 2) at the end of every
     // record: two records or more read as written hold that many past their layout, and more
     // of them than hold their layout or another count past it.

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,34 @@ inline std::map<std::string, std::string> OutputElements(const std::string& outp
 // The lines of a test data file ("converter/Run1.F25", under tests/data).
 inline std::vector<std::string> DataLines(const std::string& name) {
     return SplitLines(plat::readFileBytes(std::string(SKM_TEST_DATA_DIR) + "/" + name));
+}
+
+// How an F25 file of `lines` reads as a conversion does (t/RUN.F25, a run of one sensor before
+// it): refused (its cause, without the file's name), or the elements it gives and the warnings.
+struct F25Read {
+    std::optional<std::string> refusal;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> warnings;
+};
+inline F25Read ReadF25Lines(const std::vector<std::string>& lines) {
+    ConverterRunState state;
+    state.Settings.NumSensors = 1;
+    const Outcome o = ReadOutcome(1, JoinLines(lines), "t/RUN.F25", state);
+    if (!o.written) return {o.cause, {}, o.warnings};
+    return {std::nullopt, OutputElements(o.output), o.warnings};
+}
+// The index of the first of `lines` that starts with `start`.
+inline std::size_t LineStarting(const std::vector<std::string>& lines, const std::string& start) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(start, 0) == 0) return i;
+    ADD_FAILURE() << "no line starts with " << start;
+    return 0;
+}
+// Whether an F25 line is a record of the format (numbered 5xxx or 7xxx), not a drop or sample.
+inline bool IsF25FormatRecord(const std::string& line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    return start != std::string::npos && line.size() >= start + 5 && (line[start] == '5' || line[start] == '7') &&
+           line[start + 4] == ',';
 }
 
 inline void ExpectElements(const calibdata::PDDXFile& pddx, std::initializer_list<Expect> expected) {

@@ -25,32 +25,10 @@ using readertest::JoinLines;
 // Its own names: the test files are compiled together, a few to a unit.
 namespace f25readings {
 
-struct Read {
-    std::optional<std::string> refusal;  // the cause, without the file's name
-    std::map<std::string, std::string> values;
-    std::vector<std::string> warnings;
-};
-
-Read readF25(const std::vector<std::string>& lines) {
-    ConverterRunState state;
-    state.Settings.NumSensors = 1;
-    const readertest::Outcome o = readertest::ReadOutcome(1, JoinLines(lines), "t/RUN.F25", state);
-    if (!o.written) return {o.cause, {}, o.warnings};
-    return {std::nullopt, readertest::OutputElements(o.output), o.warnings};
-}
-
+using Read = readertest::F25Read;
+Read readF25(const std::vector<std::string>& lines) { return readertest::ReadF25Lines(lines); }
+using readertest::LineStarting;
 std::string valueOf(const Read& r, const std::string& key) { return r.values.count(key) ? r.values.at(key) : ""; }
-
-std::size_t lineStarting(const std::vector<std::string>& lines, const std::string& start) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].rfind(start, 0) == 0) return i;
-    ADD_FAILURE() << "no line starts with " << start;
-    return 0;
-}
-
-bool isFormatRecord(const std::string& line) {
-    return line.size() >= 5 && (line[0] == '5' || line[0] == '7') && line[4] == ',';
-}
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -124,8 +102,8 @@ TEST(F25OtherProgramsPositions, ConvertWithEveryValueForEverySensorCount) {
 // record left out leaves five sensors for six positions, or four for the five of a comma.
 TEST(F25OtherProgramsPositions, ASensorCountThatSettlesNoReadingIsRefused) {
     std::vector<std::string> file = otherProgramsFile(6, "150", "300", "0");
-    const std::size_t x = lineStarting(file, "5020,");
-    file.erase(file.begin() + static_cast<std::ptrdiff_t>(lineStarting(file, "5206,")));
+    const std::size_t x = LineStarting(file, "5020,");
+    file.erase(file.begin() + static_cast<std::ptrdiff_t>(LineStarting(file, "5206,")));
     const Read r = readF25(file);
     ASSERT_TRUE(r.refusal) << "converted";
     EXPECT_EQ(r.refusal->rfind("line " + std::to_string(x + 1) + ": the record of the X-axis distances", 0), 0u)
@@ -140,7 +118,7 @@ TEST(F25OtherProgramsPositions, ASensorCountThatSettlesNoReadingIsRefused) {
 // quoted or a whole number. Stations alternate a whole number and one with a fraction.
 std::vector<std::string> fieldFile(bool quotedLane) {
     std::vector<std::string> lines = DataLines("converter/FieldF25Shaped.F25");
-    lines.resize(lineStarting(lines, "5301,"));
+    lines.resize(LineStarting(lines, "5301,"));
     const std::string lane = quotedLane ? "\"L1      \"" : "1";
     lines.push_back("5301,0,0,0,0,     0.000,0,0," + lane + ",2019,06,17,00,00");
     int station = 0;
@@ -182,7 +160,7 @@ TEST(F25AddedFields, CostNoValueWhereverTheyAreAdded) {
                 std::vector<std::string> file = lines;
                 for (std::size_t i = 0; i < file.size(); ++i) {
                     std::string& l = file[i];
-                    const bool add = where == Where::EveryRecord ? isFormatRecord(l)
+                    const bool add = where == Where::EveryRecord ? readertest::IsF25FormatRecord(l)
                                      : where == Where::SecondAndThird
                                          ? i == 1 || i == 2
                                          : l.rfind("5301,", 0) == 0 || l.rfind("5280,", 0) == 0;
@@ -218,7 +196,7 @@ TEST(F25GainsAndFactors, AWholeNumberIsReadAsTheNumberItIs) {
         {"LoadCellFactorSplit", "5200,\"9410\",0, 1.003, 90,5,  0.02,  7.129", "", ""},
     };
     const std::vector<std::string> lines = DataLines("converter/FieldF25Shaped.F25");
-    const std::size_t at = lineStarting(lines, "5200,");
+    const std::size_t at = LineStarting(lines, "5200,");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> file = lines;
@@ -246,7 +224,7 @@ constexpr const char* kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday
 TEST(F25EndRecordDays, AWeekdayOfAnotherDayIsNamedWithTheDayTheDateFallsOn) {
     using namespace std::chrono;
     const std::vector<std::string> lines = DataLines("converter/FieldF25Shaped.F25");
-    const std::size_t at = lineStarting(lines, "5011,");
+    const std::size_t at = LineStarting(lines, "5011,");
     const std::string named = "t/RUN.F25: line " + std::to_string(at + 1) + ": the end record";
     for (sys_days d = sys_days{2019y / December / 20}; d < sys_days{2020y / January / 10}; d += days{1}) {
         const year_month_day ymd{d};
@@ -316,6 +294,12 @@ const JudgedCase kJudgedCases[] = {
     {"GpsCountsLonger", {}, "5280,0,     0,+55.1234567,+011.7654321,  12.5, 4, 10, 100,  0.9,0", R::AsWritten, 0},
     {"GpsCountsLongerShown", {kGps}, "5280,0,     0,+55.1234567,+011.7654321,  12.5, 4, 10, 100,  0.9,0",
      R::AsWritten, 0},
+    // A whole altitude before the satellites' count: a comma there only where the file's other
+    // GPS records write the altitude with a fraction.
+    {"GpsWholeAltitude", {}, "5280,0,     0,+55.1234567,+011.7654321,  12, 4, 10, 100,  0.9", R::AsWritten, 0},
+    {"GpsWholeAltitudeShownWhole", {"5280,0,     0,+55.1234567,+011.7654321,  13, 4, 10, 100,  0.9"},
+     "5280,0,     0,+55.1234567,+011.7654321,  12, 4, 10, 100,  0.9", R::AsWritten, 0},
+    {"GpsAltitudeSplit", {kGps}, "5280,0,     0,+55.1234567,+011.7654321,  12,5, 4, 10, 100", R::Shifted, 0},
     // A whole station and the field after it read as one number put the year in the lane's
     // place: the file's other station records settle it.
     {"WholeStationLongerShown", {kStation}, "5301,1,1,4,2,53226,1,1,\"L1\",2013,05,10,09,12,0", R::AsWritten, 0},

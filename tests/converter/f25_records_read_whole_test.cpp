@@ -24,33 +24,12 @@ namespace {
 // in another program's shapes.
 const char* const kRealShaped[] = {"converter/FieldF25Shaped.F25", "converter/ExportF25.F25"};
 
-struct Read {
-    std::optional<std::string> refusal;  // the cause, without the file's name
-    std::map<std::string, std::string> values;
-    std::vector<std::string> warnings;
-};
-
-Read readF25(const std::vector<std::string>& lines) {
-    ConverterRunState state;
-    state.Settings.NumSensors = 1;
-    const readertest::Outcome o = readertest::ReadOutcome(1, JoinLines(lines), "t/RUN.F25", state);
-    if (!o.written) return {o.cause, {}, o.warnings};
-    return {std::nullopt, readertest::OutputElements(o.output), o.warnings};
-}
-
-// The line of `lines` that starts with `start` (its index).
+using Read = readertest::F25Read;
+Read readF25(const std::vector<std::string>& lines) { return readertest::ReadF25Lines(lines); }
 std::size_t lineStarting(const std::vector<std::string>& lines, const std::string& start) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].rfind(start, 0) == 0) return i;
-    ADD_FAILURE() << "no line starts with " << start;
-    return 0;
+    return readertest::LineStarting(lines, start);
 }
-
-bool isFormatRecord(const std::string& line) {
-    const std::size_t start = line.find_first_not_of(" \t");
-    return start != std::string::npos && line.size() >= start + 5 && (line[start] == '5' || line[start] == '7') &&
-           line[start + 4] == ',';
-}
+bool isFormatRecord(const std::string& line) { return readertest::IsF25FormatRecord(line); }
 
 // ---- 1. A field left unset is not given ----
 
