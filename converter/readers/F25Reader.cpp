@@ -1148,14 +1148,29 @@ enum Form : std::uint8_t {
 };
 
 std::uint8_t formOf(std::string_view item) {
-    const std::string_view t = plat::TrimSpacesAndTabs(item);
-    if (t.empty()) return 0;
-    if (t.front() == '"') return kQuoted;
-    if (!plat::grammar::IsNumber(t)) return kWord;
-    std::string_view digits = t;
-    if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
-    if (!rd::IsDigitRun(digits)) return kFraction;
-    return static_cast<std::uint8_t>(kDigits1 << (std::min<std::size_t>(digits.size(), 5) - 1));
+    // Nearly every field is digits, a sign and a point perhaps, blanks around them: judged in
+    // one pass, without reading it as a number.
+    std::size_t i = 0, end = item.size();
+    while (i < end && (item[i] == ' ' || item[i] == '\t')) ++i;
+    while (end > i && (item[end - 1] == ' ' || item[end - 1] == '\t')) --end;
+    if (i == end) return 0;
+    if (item[i] == '"') return kQuoted;
+    const std::size_t start = i;
+    if (item[i] == '+' || item[i] == '-') ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < end; ++i) {
+        const char c = item[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (i == end && digits > 0)
+        return point ? kFraction : static_cast<std::uint8_t>(kDigits1 << (std::min<std::size_t>(digits, 5) - 1));
+    return plat::grammar::IsNumber(item.substr(start, end - start)) ? kFraction : kWord;
 }
 
 std::size_t ruleIndex(const F25RecordRule& rule) { return static_cast<std::size_t>(&rule - kF25Records); }
@@ -1191,15 +1206,31 @@ rd::PlaceHolds placeHolds(const F25RecordRule& rule, std::size_t i) {
     return rd::PlaceHolds::Text;
 }
 
-// The part of a date or time place i of a record holds (0 to 4: year, month, day, hour,
-// minute), or none.
-std::optional<std::size_t> dateOrTimePart(const F25RecordRule& rule, std::size_t i) {
-    for (const F25Value& v : rule.values) {
-        if (v.read != ReadAs::Date && v.read != ReadAs::Time) continue;
-        for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k)
-            if (v.fields[k] == i) return (v.read == ReadAs::Date ? 0 : 3) + k;
+// The part of a date or time each place of each record holds (0 to 4: year, month, day,
+// hour, minute; -1 none), from the record table.
+struct DateTimeParts {
+    std::int8_t part[std::size(kF25Records)][kF25MaxFields + 1];
+};
+constexpr DateTimeParts dateTimeParts() {
+    DateTimeParts p{};
+    for (std::size_t r = 0; r < std::size(kF25Records); ++r) {
+        for (auto& place : p.part[r]) place = -1;
+        for (const F25Value& v : kF25Records[r].values) {
+            if (v.read != ReadAs::Date && v.read != ReadAs::Time) continue;
+            for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k)
+                p.part[r][v.fields[k]] = static_cast<std::int8_t>((v.read == ReadAs::Date ? 0 : 3) + k);
+        }
     }
-    return std::nullopt;
+    return p;
+}
+constexpr DateTimeParts kDateTimeParts = dateTimeParts();
+
+// The part of a date or time place i of a record holds, or none.
+std::optional<std::size_t> dateOrTimePart(const F25RecordRule& rule, std::size_t i) {
+    if (i > kF25MaxFields) return std::nullopt;
+    const std::int8_t part = kDateTimeParts.part[ruleIndex(rule)][i];
+    if (part < 0) return std::nullopt;
+    return static_cast<std::size_t>(part);
 }
 
 constexpr std::string_view kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
@@ -1411,12 +1442,12 @@ RecordReading RecordJudge::judge() const {
                         (n < rule_.shape || shown_.writesFractionsOnly(rule_, f)) &&
                         rd::SplitByDecimalComma(placeHolds(rule_, f), field(f), field(f + 1u)))
                         return otherDayOr(Reading::Shifted);
-        return asWritten;
+        return {};
     }
     // Longer than its writer writes it, where the file does not show that its writer adds the
     // fields to every record: read as written only where its fields are written as the file
     // writes their places.
-    const bool longerThanOthers = !shown_.appends(n - rule_.shape) && !writtenAsTheFileWrites(asWritten);
+    const bool unlikeItsFile = !shown_.appends(n - rule_.shape) && !writtenAsTheFileWrites(asWritten);
     std::optional<RecordReading> candidate;
     std::vector<std::size_t> alsoJoined;
     bool joinedFits = false;
@@ -1435,10 +1466,12 @@ RecordReading RecordJudge::judge() const {
         }
     }
     // No value that a decimal comma may have split: the kinds alone judge it.
-    if (!candidate)
-        return fits(asWritten, true, false) && !longerThanOthers ? asWritten : otherDayOr(Reading::Shifted);
-    const bool asWrittenFits = fits(asWritten, true, true) && !longerThanOthers;
-    if (asWrittenFits && !joinedFits) return asWritten;
+    if (!candidate) {
+        if (fits(asWritten, true, false) && !unlikeItsFile) return {};
+        return otherDayOr(Reading::Shifted);
+    }
+    const bool asWrittenFits = fits(asWritten, true, true) && !unlikeItsFile;
+    if (asWrittenFits && !joinedFits) return {};
     RecordReading r = std::move(*candidate);
     if (joinedFits && !asWrittenFits) {
         r.reading = Reading::Joined;
@@ -1453,7 +1486,7 @@ RecordReading RecordJudge::judge() const {
     r.alsoJoined = std::move(alsoJoined);
     // Both fit: what the file's other records show may settle it.
     const bool writtenAsWritten = writtenAsTheFileWrites(asWritten), joinedAsWritten = writtenAsTheFileWrites(r);
-    if (writtenAsWritten && !joinedAsWritten) return asWritten;
+    if (writtenAsWritten && !joinedAsWritten) return {};
     r.reading = joinedAsWritten && !writtenAsWritten ? Reading::Joined : Reading::Ambiguous;
     return r;
 }
@@ -1465,11 +1498,13 @@ void FileShown::learn(const F25RecordRule& rule, std::span<const std::string_vie
     if (forms_.empty()) forms_.assign(std::size(kF25Records) * places, 0);
     const std::size_t n = fields.size();
     const std::size_t last = rule.shape != 0 ? std::min<std::size_t>(n, rule.shape) : n;
-    std::uint8_t* forms = forms_.data() + ruleIndex(rule) * places;
+    const std::size_t index = ruleIndex(rule);
+    std::uint8_t* forms = forms_.data() + index * places;
+    const std::int8_t* parts = kDateTimeParts.part[index];
     for (std::size_t i = 2; i <= last && i < places; ++i) {
         const std::uint8_t form = formOf(fields[i - 1]);
         forms[i] |= form;
-        if (const auto part = dateOrTimePart(rule, i)) parts_[*part] |= form & kWhole;
+        if (parts[i] >= 0) parts_[parts[i]] |= form & kWhole;
     }
     for (const F25Value& v : rule.values)
         if (v.lengthUnit && v.fields[0] <= n) {
