@@ -127,11 +127,18 @@ public:
     // record cut short of a carried value, a record whose carried values are shifted, and the
     // file's first record longer than FWD software writes it give a line in state.Warnings. A
     // record longer than FWD software writes it is read as written where its fields fit their
-    // places so (a newer writer adds fields at the end of every record); where they fit only
-    // with two fields read as one number (a decimal comma), or both ways, its carried values
-    // are written as missing with a line in state.Warnings, and a record the calibration
-    // computes from throws. A gain or factor that reads with the field after it as one number
-    // written with a decimal comma, in a record of a count of fields no writer writes, throws.
+    // places so and, unless the file shows that its writer adds fields at the end of every
+    // record, are written as the file writes those places in its other records
+    // (f25::JudgeRecord); where they fit only with two fields read as one number (a decimal
+    // comma, which stands only in a place of a number with a fraction), or both ways and the
+    // file's other records settle neither, its carried values are written as missing with a
+    // line in state.Warnings, and a record the calibration computes from throws, except a
+    // position record, which the file's sensor records settle (its positions as many as
+    // they). An end record whose weekday, its name or day of the year names another day than
+    // its date is warned naming them and the day the date falls on. A whole gain or factor is
+    // read as the number it is; one that reads with the field after it as one number written
+    // with a decimal comma, in a record of a count of fields no writer of the file writes,
+    // throws, and a sensor's gain far from 1 is warned.
     // Drop lines and time-history samples under no test location are left out with one line
     // in state.Warnings naming the first and how many; a file of such lines that opens no test
     // location throws naming the first. A line of words only is passed

@@ -176,6 +176,27 @@ TEST(F25AddedFields, CostNoValueWhereverTheyAreAdded) {
     }
 }
 
+// The other program's file, its sensor records of serial, a number and one gain: the fields
+// added to its second and third records alone show no writer that lengthens every record, and
+// its sensor records keep their shape; added to every record, they are no factor.
+TEST(F25AddedFields, LeaveTheOtherProgramsSensorRecordsTheirShape) {
+    const std::vector<std::string> lines = DataLines("converter/ExportF25.F25");
+    const Read plain = readF25(lines);
+    ASSERT_FALSE(plain.refusal) << *plain.refusal;
+    for (const char* a : {",0", ",-1", ",0.0", ",1.5", ",2014", ",x", ",0,0", ",1.5,2014"}) {
+        for (const bool every : {false, true}) {
+            SCOPED_TRACE(std::string("\"") + a + "\" added to " + (every ? "every record" : "the second and third"));
+            std::vector<std::string> file = lines;
+            for (std::size_t i = 0; i < file.size(); ++i)
+                if (every ? readertest::IsF25FormatRecord(file[i]) : i == 1 || i == 2) file[i] += a;
+            const Read r = readF25(file);
+            ASSERT_FALSE(r.refusal) << *r.refusal;
+            EXPECT_EQ(r.values, plain.values);
+            EXPECT_LE(r.warnings.size(), 1u) << testing::PrintToString(r.warnings);
+        }
+    }
+}
+
 // ---- 3. A load cell factor is what the file says ----
 
 // A whole number is a gain or factor like any other: the load cell's factor of any size, a
