@@ -1,0 +1,509 @@
+// The reading of one F25 record against its layout, from its fields and what its file has
+// shown so far: no reader state.
+#include "converter/readers/F25Reader.h"
+
+#include "converter/TextRoutines.h"
+#include "converter/readers/F25Records.h"
+#include "converter/readers/ReaderSupport.h"
+#include "platform/Grammar.h"
+#include "platform/Text1252.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velkorn {
+
+using namespace f25table;
+
+namespace f25 {
+namespace {
+
+// Whether a field holds a value of its kind (F25RecordRule::kinds).
+bool ofKind(char kind, std::string_view item) {
+    // An empty field is a value left out, which shifts nothing.
+    if (item.empty()) return true;
+    switch (kind) {
+    case 'W':
+        return plat::grammar::Digits(item, 999999999).has_value();
+    case 'N':
+        return plat::grammar::IsPlainNumber(item);
+    case 'M':
+        return item == "N0" || plat::grammar::IsPlainNumber(item);
+    default:
+        return true;
+    }
+}
+
+// A field left at zero, empty, or holding a word that says "none" gives nothing: a writer
+// that leaves a value unset writes it so ("0", "000", "Non"). A check that compares fields
+// within a record never finds a disagreement in one.
+bool notGiven(std::string_view item) {
+    std::string_view t = plat::TrimSpacesAndTabs(item);
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = plat::TrimSpacesAndTabs(t.substr(1, t.size() - 2));
+    if (t.empty() || t.find_first_not_of('0') == std::string_view::npos) return true;
+    for (const std::string_view none : {"Non", "None", "N0", "NA", "N/A", "-", "--"})
+        if (plat::equalsNoCase(t, none)) return true;
+    return false;
+}
+
+// The forms a field is written in (FileShown), as bits: a whole number by its count of digits.
+enum Form : std::uint8_t {
+    kQuoted = 1,
+    kWord = 2,
+    kFraction = 4,
+    kDigits1 = 8,  // then 2, 3, 4, and 5 or more digits
+    kWhole = 8 | 16 | 32 | 64 | 128,
+};
+
+std::uint8_t formOf(std::string_view item) {
+    // Nearly every field is digits, a sign and a point perhaps, blanks around them: judged in
+    // one pass, without reading it as a number.
+    std::size_t i = 0, end = item.size();
+    while (i < end && (item[i] == ' ' || item[i] == '\t')) ++i;
+    while (end > i && (item[end - 1] == ' ' || item[end - 1] == '\t')) --end;
+    if (i == end) return 0;
+    if (item[i] == '"') return kQuoted;
+    const std::size_t start = i;
+    if (item[i] == '+' || item[i] == '-') ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < end; ++i) {
+        const char c = item[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (i == end && digits > 0)
+        return point ? kFraction : static_cast<std::uint8_t>(kDigits1 << (std::min<std::size_t>(digits, 5) - 1));
+    return plat::grammar::IsNumber(item.substr(start, end - start)) ? kFraction : kWord;
+}
+
+std::size_t ruleIndex(const F25RecordRule& rule) { return static_cast<std::size_t>(&rule - kF25Records); }
+
+// What a place of a record holds, for where a decimal comma can stand (rd::PlaceHolds).
+rd::PlaceHolds placeHolds(const F25RecordRule& rule, std::size_t i) {
+    const std::string_view kinds = rule.kinds;
+    const char kind = i < kinds.size() ? kinds[i] : '.';
+    if (kind == 'W') return rd::PlaceHolds::Whole;
+    if (kind == 'N' || kind == 'M' || kind == 'V') return rd::PlaceHolds::Fraction;
+    for (const F25Value& v : rule.values) {
+        if (v.fields[0] == 0) break;
+        if (v.read == ReadAs::Positions && i >= v.fields[0]) return rd::PlaceHolds::Fraction;
+        for (std::uint8_t f : v.fields) {
+            if (f != i) continue;
+            switch (v.read) {
+            case ReadAs::Number:
+            case ReadAs::Gain:
+            case ReadAs::Diameter:
+            case ReadAs::Carried:
+            case ReadAs::Temperatures:
+                return rd::PlaceHolds::Fraction;
+            case ReadAs::Date:
+            case ReadAs::Time:
+            case ReadAs::UnitCode:
+            case ReadAs::SampleCount:
+                return rd::PlaceHolds::Whole;
+            default:
+                return rd::PlaceHolds::Text;
+            }
+        }
+    }
+    return rd::PlaceHolds::Text;
+}
+
+// The part of a date or time each place of each record holds (0 to 4: year, month, day,
+// hour, minute; -1 none), from the record table.
+struct DateTimeParts {
+    std::int8_t part[std::size(kF25Records)][kF25MaxFields + 1];
+};
+constexpr DateTimeParts dateTimeParts() {
+    DateTimeParts p{};
+    for (std::size_t r = 0; r < std::size(kF25Records); ++r) {
+        for (auto& place : p.part[r]) place = -1;
+        for (const F25Value& v : kF25Records[r].values) {
+            if (v.read != ReadAs::Date && v.read != ReadAs::Time) continue;
+            for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k)
+                p.part[r][v.fields[k]] = static_cast<std::int8_t>((v.read == ReadAs::Date ? 0 : 3) + k);
+        }
+    }
+    return p;
+}
+constexpr DateTimeParts kDateTimeParts = dateTimeParts();
+
+// The part of a date or time place i of a record holds, or none.
+std::optional<std::size_t> dateOrTimePart(const F25RecordRule& rule, std::size_t i) {
+    if (i > kF25MaxFields) return std::nullopt;
+    const std::int8_t part = kDateTimeParts.part[ruleIndex(rule)][i];
+    if (part < 0) return std::nullopt;
+    return static_cast<std::size_t>(part);
+}
+
+constexpr std::string_view kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+
+// One record's fields and its layout, judged in its readings: as written, or with two fields
+// read as one number (a decimal comma between them), the fields after them one place back.
+class RecordJudge {
+public:
+    RecordJudge(const F25RecordRule& rule, std::span<const std::string_view> fields, const FileShown& shown)
+        : rule_(rule), fields_(fields), shown_(shown) {}
+
+    RecordReading judge() const;
+
+private:
+    // Field i as written, without the blanks and tabs around it (empty past the last).
+    std::string_view field(std::size_t i) const {
+        return i >= 1 && i <= fields_.size() ? plat::TrimSpacesAndTabs(fields_[i - 1]) : std::string_view();
+    }
+    std::size_t count() const { return fields_.size(); }
+    // Field i as reading `r` takes it.
+    std::string_view asRead(std::size_t i, const RecordReading& r) const {
+        if (r.joined == 0 || i < r.joined) return field(i);
+        if (i == r.joined) return r.joinedText;
+        return field(i + 1);
+    }
+    std::size_t countAsRead(const RecordReading& r) const { return r.joined ? count() - 1 : count(); }
+    bool kindsFit(const RecordReading& r, bool readToo) const;
+    bool wholeFits(const RecordReading& r) const;
+    // Empty where the weekday, its name and the day of the year after a date (where given)
+    // name its day; else the fields that disagree and the day the date falls on. Nothing where
+    // the date is no calendar date.
+    std::optional<std::string> dayFault(const RecordReading& r) const;
+    bool fits(const RecordReading& r, bool readToo, bool whole) const {
+        if (!kindsFit(r, readToo)) return false;
+        if (rule_.weekdayAfter) {
+            const auto fault = dayFault(r);
+            if (!fault || !fault->empty()) return false;
+        }
+        return !whole || wholeFits(r);
+    }
+    // The reading with fields i and i + 1 read as one number, where a decimal comma can stand
+    // between them.
+    std::optional<RecordReading> joinedAt(std::size_t i) const;
+    // Whether every field of the reading within the layout is written as the file writes its place.
+    bool writtenAsTheFileWrites(const RecordReading& r) const;
+    RecordReading otherDayOr(Reading otherwise) const;
+
+    const F25RecordRule& rule_;
+    std::span<const std::string_view> fields_;
+    const FileShown& shown_;
+};
+
+bool RecordJudge::kindsFit(const RecordReading& r, bool readToo) const {
+    const std::size_t n = countAsRead(r);
+    const std::string_view kinds = rule_.kinds;
+    for (std::size_t i = 2; i < kinds.size() && i <= n; ++i) {
+        if (kinds[i] == '.' || (!readToo && valueField(rule_, i))) continue;
+        if (!ofKind(kinds[i], asRead(i, r))) return false;
+    }
+    return true;
+}
+
+// Its dates and times a calendar date and a clock time (or not given), its numbers within
+// what their places can hold, and its sensor positions running to the "N0" marker, with a
+// marker in every place after it to the end of the layout.
+bool RecordJudge::wholeFits(const RecordReading& r) const {
+    const std::size_t n = countAsRead(r);
+    for (const F25Value& v : rule_.values) {
+        if (v.fields[0] == 0) break;
+        if (v.read == ReadAs::Date || v.read == ReadAs::Time) {
+            if (v.fields[v.read == ReadAs::Date ? 2 : 1] > n) continue;
+            const std::string_view a = asRead(v.fields[0], r), b = asRead(v.fields[1], r);
+            const std::string_view c = v.read == ReadAs::Date ? asRead(v.fields[2], r) : std::string_view();
+            if (a.empty() && b.empty() && c.empty()) continue;
+            if (v.read == ReadAs::Date ? !plat::grammar::CalendarDate(a, b, c) : !plat::grammar::ClockTimeOf(a, b))
+                return false;
+        }
+        for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k) {
+            if ((v.most[k] <= 0 && v.least[k] <= 0) || v.fields[k] > n) continue;
+            const auto x = plat::grammar::Number(asRead(v.fields[k], r));
+            if (!x) continue;
+            // A length's bounds in millimetres, in the file's unit; where it gives none, the
+            // least of inches and the most of millimetres.
+            double least = v.least[k], most = v.most[k];
+            if (v.length && shown_.lengths() != FileShown::Lengths::Millimetres) least /= 25.4;
+            if (v.length && shown_.lengths() == FileShown::Lengths::Inches) most /= 25.4;
+            if ((most > 0 && std::fabs(*x) > most) || (least > 0 && *x > 0 && *x < least)) return false;
+        }
+        // The marker in the layout's last place at the latest, or in the place after it (the
+        // other program writes one place more); past the layout, what a writer adds.
+        if (v.read == ReadAs::Positions && n >= rule_.shape) {
+            bool marker = false;
+            for (std::size_t k = v.fields[0]; k <= std::min<std::size_t>(n, rule_.shape + 1u); ++k) {
+                const std::string_view item = asRead(k, r);
+                if (k > v.fields[0] && plat::equalsNoCase(item, "N0")) {
+                    marker = true;
+                    continue;
+                }
+                if (marker && k > rule_.shape) break;
+                if (marker || (!item.empty() && !plat::grammar::IsPlainNumber(item))) return false;
+            }
+            if (!marker) return false;
+        }
+    }
+    return true;
+}
+
+// The weekday (field 9, Monday 1 to Sunday 7), its name (field 10) and the day of the year
+// (field 11) after a date of fields 4 to 6, where the record gives them (a field left at zero,
+// empty or "none" gives nothing).
+std::optional<std::string> RecordJudge::dayFault(const RecordReading& r) const {
+    const std::string_view weekday = asRead(9, r), name = asRead(10, r), dayOfYear = asRead(11, r);
+    const bool weekdayGiven = !notGiven(weekday), nameGiven = !notGiven(name), dayGiven = !notGiven(dayOfYear);
+    if (!weekdayGiven && !nameGiven && !dayGiven) return std::string();
+    const auto date = plat::grammar::CalendarDate(asRead(4, r), asRead(5, r), asRead(6, r));
+    if (!date) return std::nullopt;
+    const std::chrono::year_month_day ymd{std::chrono::year{date->year},
+                                          std::chrono::month{static_cast<unsigned>(date->month)},
+                                          std::chrono::day{static_cast<unsigned>(date->day)}};
+    const unsigned iso = std::chrono::weekday{std::chrono::sys_days{ymd}}.iso_encoding();
+    const std::chrono::sys_days first{std::chrono::year_month_day{ymd.year(), std::chrono::January, std::chrono::day{1}}};
+    const long long ordinal = (std::chrono::sys_days{ymd} - first).count() + 1;
+    const std::string_view dayName = kDayNames[iso - 1];
+    std::string fault;
+    auto disagree = [&fault](std::string_view what, std::string_view item, std::size_t field) {
+        fault += (fault.empty() ? "its " : " and its ") + std::string(what) + " " + plat::grammar::Quoted(item) +
+                 " (field " + std::to_string(field) + ")";
+    };
+    if (weekdayGiven) {
+        const auto w = plat::grammar::Digits(weekday, 7);
+        if (!w || static_cast<unsigned>(*w) != iso) disagree("weekday", weekday, 9);
+    }
+    if (nameGiven) {
+        // A name of a day (its first three letters or more); other text names none.
+        std::string_view n = name;
+        if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = plat::TrimSpacesAndTabs(n.substr(1, n.size() - 2));
+        for (const std::string_view day : kDayNames)
+            if (n.size() >= 3 && n.size() <= day.size() && plat::equalsNoCase(n, day.substr(0, n.size())) &&
+                day != dayName) {
+                disagree("weekday's name", name, 10);
+                break;
+            }
+    }
+    if (dayGiven) {
+        const auto d = plat::grammar::Digits(dayOfYear, 366);
+        if (!d || *d != ordinal) disagree("day of the year", dayOfYear, 11);
+    }
+    if (fault.empty()) return fault;
+    return fault + " disagree" + (fault.find(" and its ") == std::string::npos ? "s" : "") +
+           " with its date (fields 4 to 6), " + rd::DateText(*date) + ", which falls on a " + std::string(dayName) +
+           ", day " + std::to_string(ordinal) + " of its year";
+}
+
+std::optional<RecordReading> RecordJudge::joinedAt(std::size_t i) const {
+    const std::size_t n = count();
+    if (i + 1 > n || i > rule_.shape) return std::nullopt;
+    // The layout's last field and the first a writer adds after it are two items.
+    if (i == rule_.shape && (!valueField(rule_, i) || shown_.appends(n - rule_.shape))) return std::nullopt;
+    const std::string_view a = field(i), b = field(i + 1);
+    if (!rd::SplitByDecimalComma(placeHolds(rule_, i), a, b)) return std::nullopt;
+    RecordReading r;
+    r.joined = i;
+    r.joinedText.assign(a).append(".").append(b);
+    return r;
+}
+
+bool RecordJudge::writtenAsTheFileWrites(const RecordReading& r) const {
+    const std::size_t last = std::min<std::size_t>(countAsRead(r), rule_.shape);
+    for (std::size_t i = 2; i <= last; ++i)
+        if (!shown_.asWritten(rule_, i, asRead(i, r))) return false;
+    return true;
+}
+
+// A record none of whose readings fits: where its fields are of their kinds and its dates
+// and times whole as written, and only the day after its date disagrees, the day is named.
+RecordReading RecordJudge::otherDayOr(Reading otherwise) const {
+    RecordReading r;
+    if (rule_.weekdayAfter && kindsFit(r, true) && wholeFits(r)) {
+        if (auto fault = dayFault(r); fault && !fault->empty()) {
+            r.reading = Reading::OtherDay;
+            r.dayFault = std::move(*fault);
+            return r;
+        }
+    }
+    r.reading = otherwise;
+    return r;
+}
+
+// A record of its layout or shorter: shifted where a field it passes over is not of its kind,
+// or (commaShift 2) where a value and the field passed over after it read as one number with
+// a decimal comma; named where its weekday or day of the year names another day. A longer
+// record (a newer writer adds fields at its end, or a decimal comma split a value): read as
+// written where it fits so; where only the reading with two fields joined fits, a decimal
+// comma; where both fit, the one whose fields are written as the file writes their places in
+// its other records, and where that settles neither, which is meant is not known.
+RecordReading RecordJudge::judge() const {
+    const std::size_t n = count();
+    const RecordReading asWritten;
+    if (rule_.shape == 0 || n <= rule_.shape) {
+        if (!fits(asWritten, false, false)) return otherDayOr(Reading::Shifted);
+        // A value and the field passed over after it that read as one number: split by a
+        // comma in a record cut short of its layout (the field after it may be the comma's),
+        // or where the file writes that place with a fraction in its other records, never a
+        // whole number. A whole altitude before the satellites' count of a whole record is none.
+        if (rule_.commaShift == 2)
+            for (const F25Value& v : rule_.values)
+                for (std::uint8_t f : v.fields)
+                    if (f != 0 && f < n && !valueField(rule_, f + 1u) &&
+                        (n < rule_.shape || shown_.writesFractionsOnly(rule_, f)) &&
+                        rd::SplitByDecimalComma(placeHolds(rule_, f), field(f), field(f + 1u)))
+                        return otherDayOr(Reading::Shifted);
+        return {};
+    }
+    // Longer than its writer writes it, where the file does not show that its writer adds the
+    // fields to every record: read as written only where its fields are written as the file
+    // writes their places.
+    const bool unlikeItsFile = !shown_.appends(n - rule_.shape) && !writtenAsTheFileWrites(asWritten);
+    std::optional<RecordReading> candidate;
+    std::vector<std::size_t> alsoJoined;
+    bool joinedFits = false;
+    for (std::size_t j = 2; j <= rule_.shape; ++j) {
+        std::optional<RecordReading> r = joinedAt(j);
+        if (!r) continue;
+        if (fits(*r, true, true)) {
+            if (joinedFits) {
+                alsoJoined.push_back(j);
+                continue;
+            }
+            joinedFits = true;
+            candidate = std::move(r);
+        } else if (!candidate) {
+            candidate = std::move(r);
+        }
+    }
+    // No value that a decimal comma may have split: the kinds alone judge it.
+    if (!candidate) {
+        if (fits(asWritten, true, false) && !unlikeItsFile) return {};
+        return otherDayOr(Reading::Shifted);
+    }
+    const bool asWrittenFits = fits(asWritten, true, true) && !unlikeItsFile;
+    if (asWrittenFits && !joinedFits) return {};
+    RecordReading r = std::move(*candidate);
+    if (joinedFits && !asWrittenFits) {
+        r.reading = Reading::Joined;
+        return r;
+    }
+    if (!asWrittenFits) {
+        RecordReading other = otherDayOr(Reading::Shifted);
+        if (other.reading != Reading::Shifted) return other;
+        r.reading = Reading::Shifted;
+        return r;
+    }
+    r.alsoJoined = std::move(alsoJoined);
+    // Both fit: what the file's other records show may settle it.
+    const bool writtenAsWritten = writtenAsTheFileWrites(asWritten), joinedAsWritten = writtenAsTheFileWrites(r);
+    if (writtenAsWritten && !joinedAsWritten) return {};
+    r.reading = joinedAsWritten && !writtenAsWritten ? Reading::Joined : Reading::Ambiguous;
+    return r;
+}
+
+}  // namespace
+
+void FileShown::learn(const F25RecordRule& rule, std::span<const std::string_view> fields) {
+    constexpr std::size_t places = kF25MaxFields + 1;
+    if (forms_.empty()) forms_.assign(std::size(kF25Records) * places, 0);
+    const std::size_t n = fields.size();
+    const std::size_t last = rule.shape != 0 ? std::min<std::size_t>(n, rule.shape) : n;
+    const std::size_t index = ruleIndex(rule);
+    std::uint8_t* forms = forms_.data() + index * places;
+    const std::int8_t* parts = kDateTimeParts.part[index];
+    for (std::size_t i = 2; i <= last && i < places; ++i) {
+        const std::uint8_t form = formOf(fields[i - 1]);
+        forms[i] |= form;
+        if (parts[i] >= 0) parts_[parts[i]] |= form & kWhole;
+    }
+    for (const F25Value& v : rule.values)
+        if (v.lengthUnit && v.fields[0] <= n) {
+            const std::string_view code = plat::TrimSpacesAndTabs(fields[v.fields[0] - 1]);
+            if (code == "0") lengths_ = Lengths::Millimetres;
+            if (code == "1") lengths_ = Lengths::Inches;
+        }
+    if (rule.shape == 0 || rule.fit == Fit::SensorShape || n < rule.shape) return;
+    if (n == rule.shape)
+        ++laidOut_;
+    else if (n - rule.shape <= kMostAppended)
+        ++appended_[n - rule.shape];
+    else
+        ++longer_;
+}
+
+bool FileShown::asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item) const {
+    const std::uint8_t form = formOf(item);
+    if (form == 0 || place > kF25MaxFields) return true;
+    // A part of a date or time has as many digits as the file writes that part (a year, a
+    // month, ...) in its other records, of any kind.
+    if (const auto part = dateOrTimePart(rule, place); part && (form & kWhole) && (parts_[*part] & kWhole) &&
+                                                       !(parts_[*part] & form))
+        return false;
+    const std::uint8_t shown = forms_.empty() ? 0 : forms_[ruleIndex(rule) * (kF25MaxFields + 1) + place];
+    if (shown == 0) return true;
+    if (form & (kQuoted | kWord)) return (shown & form) != 0;
+    // A bare number where the file writes numbers: one with a fraction only where it writes one,
+    // a whole number in a date, a time or a count with as many digits as it writes there.
+    if ((shown & (kFraction | kWhole)) == 0) return false;
+    if ((form & kFraction) && !(shown & kFraction)) return false;
+    if ((form & kWhole) && placeHolds(rule, place) == rd::PlaceHolds::Whole && (shown & kWhole) && !(shown & form))
+        return false;
+    return true;
+}
+
+bool FileShown::writesFractionsOnly(const F25RecordRule& rule, std::size_t place) const {
+    if (forms_.empty() || place > kF25MaxFields) return false;
+    return forms_[ruleIndex(rule) * (kF25MaxFields + 1) + place] == kFraction;
+}
+
+bool FileShown::appends(std::size_t added) const {
+    if (added < 1 || added > kMostAppended || appended_[added] < 2) return false;
+    // More of the records read so far hold that many fields past their layout than hold any
+    // other count (a record a writer writes shorter than its layout may then hold its layout).
+    std::size_t others = laidOut_ + longer_;
+    for (std::size_t k = 1; k <= kMostAppended; ++k)
+        if (k != added) others += appended_[k];
+    return appended_[added] > others;
+}
+
+std::size_t FileShown::appendedMost() const {
+    for (std::size_t k = kMostAppended; k > 0; --k)
+        if (appends(k)) return k;
+    return 0;
+}
+
+RecordReading JudgeRecord(const F25RecordRule& rule, std::span<const std::string_view> fields, const FileShown& shown) {
+    return RecordJudge(rule, fields, shown).judge();
+}
+
+namespace {
+// The fields of a record's text, as the reader splits a line, and its layout.
+struct SplitRecord {
+    std::string_view views[kF25MaxFields + 1];
+    std::size_t count = 0;
+    const F25RecordRule* rule = nullptr;
+    explicit SplitRecord(std::string_view record) {
+        count = SplitCommaViews(rd::WithoutEndComma(record), views);
+        if (const auto number = RecordNumber(views[1])) rule = ruleOf(*number);
+    }
+    std::span<const std::string_view> fields() const { return {views + 1, count}; }
+};
+}  // namespace
+
+RecordReading JudgeRecord(std::string_view record, const FileShown& shown) {
+    const SplitRecord split(record);
+    if (!split.rule) return {};
+    return JudgeRecord(*split.rule, split.fields(), shown);
+}
+
+void LearnRecord(FileShown& shown, std::string_view record) {
+    const SplitRecord split(record);
+    if (split.rule) shown.learn(*split.rule, split.fields());
+}
+
+}  // namespace f25
+
+}  // namespace velkorn
