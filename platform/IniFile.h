@@ -71,8 +71,11 @@ public:
     std::size_t sizeBytes() const { return bytes().size(); }
 
 
-    // Sets one key as "key=value": an existing key's line is rewritten in place, a new key
-    // is appended to its section, a new section is appended to the text.
+    // Sets one key as "key=value": an existing key's line is rewritten in place, and so is
+    // every later line of the same key (the next line, another case of its name, the section
+    // given again), each keeping its own spelling of the key, so that the text still gives
+    // the key one value, the one written; a new key is appended to its section, a new
+    // section is appended to the text.
     void set(std::string_view section, std::string_view key, std::string_view value);
     // The text with CR LF line ends; lines not touched by set() keep their bytes.
     std::string text() const;
@@ -84,6 +87,7 @@ private:
     // check of a key given twice (FindKeyGivenTwice) costs no second reading of the text.
     // Offsets into the parsed bytes.
     struct Repeat {
+        std::uint32_t entry = 0;        // the first line's entry
         std::uint32_t firstKeyOff = 0;  // the first line's key and value
         std::uint32_t firstValOff = 0;
         std::uint32_t firstValLen = 0;
@@ -154,6 +158,15 @@ private:
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> insertedAfter_;
     std::vector<std::vector<std::uint32_t>> tail_;
     std::vector<Repeat> repeats_;
+    // Every later line of a key already given, whatever its value (one of the same value
+    // reads as the same key, and a write must change it with the first): the entry of the
+    // first line and where the later line starts in the parsed bytes, in file order. Files
+    // rarely give a key again, so set() looks through them all.
+    struct Later {
+        std::uint32_t entry = 0;
+        std::uint32_t lineStart = 0;
+    };
+    std::vector<Later> later_;
     friend std::optional<KeyGivenTwice> FindKeyGivenTwice(const IniFile&, const KeyFilter&);
 
     std::string_view bytes() const { return owning_ ? std::string_view(own_) : ext_; }
@@ -165,7 +178,10 @@ private:
     void build();
     const Entry* findEntry(SectionId section, std::string_view key) const;
     const Entry* hashFind(SectionId section, std::uint32_t h, std::string_view key) const;
-    void insertEntry(SectionId section, std::string_view key, std::string_view value, std::string_view heading);
+    void insertEntry(SectionId section, std::string_view key, std::string_view value, std::string_view heading,
+                     std::size_t lineStart);
+    // Puts `line` in place of the parsed line starting at `start` (again when set() changed it).
+    void replaceParsedLine(std::uint32_t start, std::string line);
     void ensureCapacity(std::size_t n);
     void place(std::size_t entry);
     void hashSection(SectionId section);

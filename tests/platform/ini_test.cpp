@@ -2,6 +2,7 @@
 // keys without disturbing the rest of the file.
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
 #include <gtest/gtest.h>
@@ -422,3 +423,90 @@ TEST(IniKeyGivenTwice, TheFirstInFileOrderAndNotAcrossSections) {
     EXPECT_EQ(onlyX->secondLine, 8u);
     EXPECT_FALSE(plat::FindKeyGivenTwice("[A]\r\nx=1\r\n[B]\r\nx=2\r\n").has_value());
 }
+
+namespace {
+
+// The forms of a key given again with its own value.
+enum class Again { NextLine, OtherCase, SectionAgain, SectionAgainOtherCase, Quoted, Thrice };
+
+struct AgainForm {
+    const char* name;
+    Again form;
+};
+
+constexpr AgainForm kAgainForms[] = {
+    {"the next line", Again::NextLine},
+    {"the next line, the key in another case", Again::OtherCase},
+    {"the section given again", Again::SectionAgain},
+    {"the section given again in another case", Again::SectionAgainOtherCase},
+    {"the next line, the value quoted", Again::Quoted},
+    {"the next line and the section given again", Again::Thrice},
+};
+
+// A section of `keys` keys with key `n` given again in `form`, and a section of another name
+// that gives the same key with a value of its own; `ours` the lines of the key in the first.
+std::vector<std::string> withKeyAgain(int keys, int n, Again form, std::vector<std::size_t>& ours) {
+    const std::string key = "Key" + std::to_string(n), value = std::to_string(n);
+    std::vector<std::string> lines = sectionLines(keys);
+    lines.insert(lines.begin(), "; kept");
+    ours = {static_cast<std::size_t>(n) + 1};
+    auto nextLine = [&](const std::string& line) {
+        lines.insert(lines.begin() + n + 2, line);
+        ours.push_back(static_cast<std::size_t>(n) + 2);
+    };
+    auto sectionAgain = [&](const char* heading) {
+        lines.push_back(heading);
+        lines.push_back("; between");
+        lines.push_back("  " + plat::toLower(key) + " =\t" + value);
+        ours.push_back(lines.size() - 1);
+    };
+    switch (form) {
+    case Again::NextLine: nextLine(key + "=" + value); break;
+    case Again::OtherCase: nextLine(plat::toUpper(key) + " = " + value); break;
+    case Again::SectionAgain: sectionAgain("[Readings]"); break;
+    case Again::SectionAgainOtherCase: sectionAgain("[ READINGS ]"); break;
+    case Again::Quoted: nextLine(key + "=\"" + value + "\""); break;
+    case Again::Thrice:
+        nextLine(key + "=" + value);
+        sectionAgain("[readings]");
+        break;
+    }
+    lines.push_back("[Elsewhere]");
+    lines.push_back(key + "=elsewhere");
+    return lines;
+}
+
+}  // namespace
+
+// A key given again with its own value reads as one key. A write of it, once and again, in a
+// short section (scanned) and a long one (hashed), with every line end, leaves a text that
+// reads whole with the value written: every line of the key in its section rewritten with its
+// own spelling of the key, and every other line as it was (the same key of another section
+// too).
+using IniSetKeyGivenAgain = skmtest::Rows;
+TEST_P(IniSetKeyGivenAgain, EveryLineOfTheKeyTakesTheValue) {
+    const AgainForm& c = skmtest::caseOf<AgainForm>();
+    for (const int keys : {4, 200})
+        for (const std::string end : {"\r\n", "\n", "\r"})
+            for (int n = 1; n <= keys; n += (keys > 10 ? 37 : 1)) {
+                SCOPED_TRACE(std::to_string(keys) + " keys, key " + std::to_string(n) + ", line end " +
+                             std::to_string(end.size()) + std::to_string(end[0]));
+                std::vector<std::size_t> ours;
+                std::vector<std::string> lines = withKeyAgain(keys, n, c.form, ours);
+                IniFile file = IniFile::parse(joined(lines, end));
+                ASSERT_FALSE(FindKeyGivenTwice(file).has_value());
+                for (const std::string value : {"written", "\"again\""}) {
+                    file.set("readings", "KEY" + std::to_string(n), value);
+                    for (const std::size_t at : ours)
+                        lines[at] = std::string(ini::ReadLine(lines[at]).name) + "=" + value;
+                    const std::string text = file.text();
+                    EXPECT_EQ(text, joined(lines, "\r\n"));
+                    const IniFile back = IniFile::parse(text);
+                    EXPECT_FALSE(FindKeyGivenTwice(back).has_value());
+                    EXPECT_FALSE(FindKeyGivenTwice(file).has_value());
+                    EXPECT_EQ(back.get("Readings", "Key" + std::to_string(n)), ini::Unquoted(value));
+                    EXPECT_EQ(back.get("Elsewhere", "Key" + std::to_string(n)), "elsewhere");
+                }
+            }
+}
+INSTANTIATE_TEST_SUITE_P(Forms, IniSetKeyGivenAgain, skmtest::rowsOf(kAgainForms));
