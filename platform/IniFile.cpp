@@ -406,19 +406,6 @@ std::string IniFile::text() const {
     return out;
 }
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
-                                    int bufferSize, const std::filesystem::path& path) {
-    // The file is read afresh on every call, as the classic service does: readers that ask
-    // for many keys parse a file once themselves (IniFile::load).
-    const IniFile ini = IniFile::load(path);
-    // The classic function drops trailing blanks of the default.
-    std::string_view found;
-    std::string value = ini.find(section, key, found) ? std::string(found) : rtrim(def);
-    if (bufferSize > 0 && value.size() > static_cast<std::size_t>(bufferSize - 1))
-        value.resize(static_cast<std::size_t>(bufferSize - 1));
-    return value;
-}
-
 std::string QuotedValue(std::string_view value) {
     constexpr std::size_t shown = 60;
     return "\"" + (value.size() > shown ? std::string(value.substr(0, shown)) + "..." : std::string(value)) + "\"";
@@ -489,10 +476,6 @@ std::optional<KeyGivenTwice> FindKeyGivenTwice(const IniFile& ini, const KeyFilt
                              std::string(at(r.valOff, r.valLen)), lines[0], lines[1]};
     }
     return std::nullopt;
-}
-
-std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text, const KeyFilter& judged) {
-    return FindKeyGivenTwice(IniFile::view(text), judged);
 }
 
 }  // namespace plat

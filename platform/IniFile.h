@@ -189,10 +189,6 @@ private:
     SectionId addSection(std::string_view name, std::uint32_t buf);
 };
 
-// GetPrivateProfileString: the value cut to (bufferSize - 1) bytes, as the classic
-// function fills a buffer of that size. bufferSize <= 0 means no cut.
-std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
-                                    int bufferSize, const std::filesystem::path& path);
 // WritePrivateProfileString: writes "key=value" into the file (created when missing),
 // atomically (WriteProfileKeyReason). Returns false when the file is not written.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
@@ -221,7 +217,6 @@ struct KeyGivenTwice {
 // Of a text already parsed: nothing is read again. `judged` limits the check to the keys a
 // reader takes (a device's file may repeat a key the reader never reads).
 std::optional<KeyGivenTwice> FindKeyGivenTwice(const IniFile& ini, const KeyFilter& judged = {});
-std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text, const KeyFilter& judged = {});
 
 // A value as a message shows it: in double quotes, one of more than 60 characters cut there
 // with "..." after it.
