@@ -84,7 +84,8 @@ private:
     // A later line of a key already given (section and key compared as find() compares
     // them, in the same section or in the section given again) with another value than the
     // first line, which find() answers: noted while parsing, in file order, so that the one
-    // check of a key given twice (FindKeyGivenTwice) costs no second reading of the text.
+    // check of a key given twice (FindKeyGivenTwice) costs no second reading of the text;
+    // dropped when set() writes the key, which gives each of its lines the one value.
     // Offsets into the parsed bytes.
     struct Repeat {
         std::uint32_t entry = 0;        // the first line's entry

@@ -500,3 +500,18 @@ TEST_P(IniSetKeyGivenAgain, EveryLineOfTheKeyTakesTheValue) {
             }
 }
 INSTANTIATE_TEST_SUITE_P(Forms, IniSetKeyGivenAgain, skmtest::rowsOf(kAgainForms));
+
+// In memory a key given twice with two values is written on each of its lines too: the text
+// then gives one value, and the check of the parse made before the write no longer names it
+// (another key given twice still is).
+TEST(IniSet, AKeyGivenTwiceWithTwoValuesTakesTheValueOnEachLine) {
+    IniFile file = IniFile::parse("[S]\r\nK=1\r\nk=2\r\nL=1\r\n[s]\r\nK=3\r\nL=2\r\n");
+    file.set("S", "K", "4");
+    EXPECT_EQ(file.text(), "[S]\r\nK=4\r\nk=4\r\nL=1\r\n[s]\r\nK=4\r\nL=2\r\n");
+    const auto left = FindKeyGivenTwice(file);
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(left->key, "L");
+    file.set("s", "l", "5");
+    EXPECT_FALSE(FindKeyGivenTwice(file).has_value());
+    EXPECT_FALSE(FindKeyGivenTwice(IniFile::parse(file.text())).has_value());
+}
