@@ -68,9 +68,12 @@ const Case& caseAt(const CaseRow& row) {
     return *static_cast<const Case*>(row.c);
 }
 
-// The rows of `count` cases of type Case, from `first` on.
+namespace detail {
+
+// The rows of `count` cases of type Case, from `first` on. Not for tests: a pointer does not
+// say whether its table outlives the tests.
 template <class Case>
-::testing::internal::ParamGenerator<CaseRow> rowsAt(const Case* first, std::size_t count) {
+::testing::internal::ParamGenerator<CaseRow> rowsFrom(const Case* first, std::size_t count) {
     std::vector<CaseRow> rows;
     rows.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -78,15 +81,39 @@ template <class Case>
     return ::testing::ValuesIn(rows);
 }
 
+template <class Case>
+::testing::internal::ParamGenerator<CaseRow> rowsFrom(const Case* table, std::size_t size, std::size_t first,
+                                                      std::size_t count) {
+    if (first > size || count > size - first)
+        throw std::out_of_range("rows " + std::to_string(first) + " to " + std::to_string(first + count) +
+                                " of a table of " + std::to_string(size) + " cases");
+    return rowsFrom(table + first, count);
+}
+
+}  // namespace detail
+
 // The table must outlive the tests: a table at namespace scope, or a function's static.
 template <class Case, std::size_t N>
 ::testing::internal::ParamGenerator<CaseRow> rowsOf(const Case (&cases)[N]) {
-    return rowsAt(cases, N);
+    return detail::rowsFrom(cases, N);
 }
 
 template <class Case>
 ::testing::internal::ParamGenerator<CaseRow> rowsOf(const std::vector<Case>& cases) {
-    return rowsAt(cases.data(), cases.size());
+    return detail::rowsFrom(cases.data(), cases.size());
+}
+
+// The rows of `count` cases of a table, from its case `first` on; a span past the table's end
+// throws naming it.
+template <class Case, std::size_t N>
+::testing::internal::ParamGenerator<CaseRow> rowsAt(const Case (&cases)[N], std::size_t first, std::size_t count) {
+    return detail::rowsFrom(cases, N, first, count);
+}
+
+template <class Case>
+::testing::internal::ParamGenerator<CaseRow> rowsAt(const std::vector<Case>& cases, std::size_t first,
+                                                    std::size_t count) {
+    return detail::rowsFrom(cases.data(), cases.size(), first, count);
 }
 
 // A temporary would be gone before the first test reads its rows.
@@ -96,6 +123,12 @@ template <class Case>
 void rowsOf(std::vector<Case>&& cases) = delete;
 template <class Case>
 void rowsOf(const std::vector<Case>&& cases) = delete;
+template <class Case, std::size_t N>
+void rowsAt(Case (&&cases)[N], std::size_t first, std::size_t count) = delete;
+template <class Case>
+void rowsAt(std::vector<Case>&& cases, std::size_t first, std::size_t count) = delete;
+template <class Case>
+void rowsAt(const std::vector<Case>&& cases, std::size_t first, std::size_t count) = delete;
 
 template <class Case>
 class WithCase : public ::testing::WithParamInterface<CaseRow> {
