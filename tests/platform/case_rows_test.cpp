@@ -29,29 +29,25 @@ const std::vector<SmallRowCase> kSmallRowVector = {{"only"}};
 
 template <class Table>
 concept MakesATable = requires(Table&& table) { skmtest::rowsOf(std::forward<Table>(table)); };
-
-// A table that lives: an array or a vector named at namespace scope.
-static_assert(MakesATable<const SmallRowCase (&)[2]>);
-static_assert(MakesATable<const std::vector<SmallRowCase>&>);
-static_assert(MakesATable<std::vector<SmallRowCase>&>);
-// A temporary, gone before the tests read their rows: no table.
-static_assert(!MakesATable<std::vector<SmallRowCase>>);
-static_assert(!MakesATable<const std::vector<SmallRowCase>>);
-static_assert(!MakesATable<SmallRowCase (&&)[2]>);
-
-// A part of a table, by its first case and count: from a table that lives only. A pointer
-// into a table says nothing of how long the table lives, so it makes no rows either.
+// A part of a table, by its first case and count.
 template <class Table>
 concept MakesAPart = requires(Table&& table) { skmtest::rowsAt(std::forward<Table>(table), 0, 1); };
 
-static_assert(MakesAPart<const SmallRowCase (&)[2]>);
-static_assert(MakesAPart<const std::vector<SmallRowCase>&>);
-static_assert(MakesAPart<std::vector<SmallRowCase>&>);
-static_assert(!MakesAPart<std::vector<SmallRowCase>>);
-static_assert(!MakesAPart<const std::vector<SmallRowCase>>);
-static_assert(!MakesAPart<SmallRowCase (&&)[2]>);
-static_assert(!MakesAPart<const SmallRowCase*>);
+template <class Table>
+constexpr bool kMakesRows = MakesATable<Table> && MakesAPart<Table>;
+template <class Table>
+constexpr bool kMakesNoRows = !MakesATable<Table> && !MakesAPart<Table>;
 
+// A table that lives: an array or a vector named at namespace scope, whole or a part of it.
+static_assert(kMakesRows<const SmallRowCase (&)[2]>);
+static_assert(kMakesRows<const std::vector<SmallRowCase>&>);
+static_assert(kMakesRows<std::vector<SmallRowCase>&>);
+// A temporary, gone before the tests read their rows: no table, no part of one.
+static_assert(kMakesNoRows<std::vector<SmallRowCase>>);
+static_assert(kMakesNoRows<const std::vector<SmallRowCase>>);
+static_assert(kMakesNoRows<SmallRowCase (&&)[2]>);
+// A pointer into a table says nothing of how long the table lives: no rows either.
+static_assert(kMakesNoRows<const SmallRowCase*>);
 template <class Case>
 concept MakesRowsFromAPointer = requires(const Case* first) { skmtest::rowsAt(first, std::size_t{1}); };
 static_assert(!MakesRowsFromAPointer<SmallRowCase>);
