@@ -1,9 +1,10 @@
-// One parameter type for every table of cases of a test program.
+// One parameter type that the tables of cases of a test program can share.
 //
 // Each parameter type of a parameterized suite brings its own copy of the test framework's
 // machinery (generators, iterators, factories, vectors of the type): some three hundred
-// functions a type. The suites here take a row instead, the same type for all: a pointer to
-// the case, which stays in its table, and how to print it. The fixture's GetParam() gives the
+// functions a type. A suite that takes a row instead shares that copy with every other such
+// suite of its program (others still take their own case type): a row is a pointer to the
+// case, which stays in its table, and how to print it. The fixture's GetParam() gives the
 // case itself, so that a test reads as with a parameter of the case's own type; the case is
 // printed as the framework prints it (its PrintTo, else its `name`, else its bytes), in the
 // list of tests and in a failure.
@@ -21,7 +22,7 @@
 // A row remembers its case's type: a row read as another type (a fixture or caseOf<> of the
 // wrong case) throws at the first read, naming both types, instead of reading past the
 // table. A table is an lvalue that outlives the tests: a temporary (a braced list, a vector
-// returned by a function) does not compile as one.
+// returned by a function) does not compile as one, whole (rowsOf) or in part (rowsAt).
 #pragma once
 
 #include "tests/support/Printers.h"
