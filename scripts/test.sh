@@ -24,9 +24,10 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 # The compiler's own allocations on transparent huge pages where the system gives them on
 # request: malloc's through glibc's tunable (an older glibc ignores it), the compiler's own
 # mappings through a small library preloaded into the build's tools (scripts/
-# compiler_hugepages.cpp). Fewer page faults: whole builds side by side on two cores each took
-# 409 s and 414 s with it against 471 s and 493 s without. Only the build takes it: the test
-# programs, with AddressSanitizer, must load its run-time first.
+# compiler_hugepages.cpp). A third of the page faults, and whole builds run side by side, two
+# cores each, then with the cores swapped, took 657 s and 375 s with it against 724 s and 420 s
+# without (a tenth less) on a shared machine. Only the build takes it: the test programs, with
+# AddressSanitizer, must load its run-time first.
 build_env=(GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1")
 # The library is preloaded only where it has just been seen to load quietly, and otherwise the
 # build goes on without it and without a word:
