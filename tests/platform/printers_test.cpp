@@ -4,6 +4,7 @@
 #include "platform/DateTime.h"
 #include "platform/Rtf.h"
 #include "platform/Seams.h"
+#include "shell/InterimList.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,37 @@ TEST(Printers, ATablesInstancesAreNamedAfterItsCases) {
 TEST(Printers, ACaseWithoutANameIsNamedAfterWhatItPrints) {
     const skmtest::CaseName name;
     EXPECT_EQ(name(testing::TestParamInfo<PrintedCase>(PrintedCase{4, 5}, 3)), "3_procedure_4__5_checked");
+}
+
+// A row of the start page's list prints each of its five fields by name, whatever bytes a
+// file gives it: every byte, in every field, shows in the row as it shows in the string.
+TEST(Printers, AnInterimRowPrintsEachFieldByName) {
+    struct Field {
+        const char* name;
+        std::string shell::InterimRow::*member;
+    };
+    const Field fields[] = {{"fileName", &shell::InterimRow::fileName},
+                            {"endDate", &shell::InterimRow::endDate},
+                            {"owner", &shell::InterimRow::owner},
+                            {"serialNumber", &shell::InterimRow::serialNumber},
+                            {"problem", &shell::InterimRow::problem}};
+    const shell::InterimRow base{"InterimCal1.DDX", "12/17/2026", "Center", "SN 1", ""};
+    const std::string basePrinted = testing::PrintToString(base);
+    for (const Field& field : fields) {
+        for (int byte = 0; byte < 256; ++byte) {
+            shell::InterimRow row = base;
+            // A long text too, kept out of the row's own bytes.
+            const std::string text = "x" + std::string(1, static_cast<char>(byte)) + std::string(40, 'y');
+            row.*field.member = text;
+            const std::string printed = testing::PrintToString(row);
+            SCOPED_TRACE(std::string(field.name) + ", byte " + std::to_string(byte) + ": " + printed);
+            EXPECT_NE(printed.find(std::string(field.name) + " " + testing::PrintToString(text)), std::string::npos);
+            EXPECT_NE(printed, basePrinted);
+            for (const Field& other : fields) {
+                if (other.member == field.member) continue;
+                EXPECT_NE(printed.find(std::string(other.name) + " " + testing::PrintToString(base.*other.member)),
+                          std::string::npos);
+            }
+        }
+    }
 }

@@ -169,6 +169,21 @@ void PrintTo(const D& d, std::ostream* os) {
 }
 }  // namespace plat
 
+// A row of the start page's list of interim calibrations prints its five texts, each named
+// and as the framework prints a string (a byte outside ASCII escaped), not as its bytes: a
+// failed comparison of two rows then shows which field differed.
+namespace shell {
+struct InterimRow;
+template <class R>
+    requires std::is_same_v<R, InterimRow>
+void PrintTo(const R& row, std::ostream* os) {
+    *os << "{fileName " << ::testing::PrintToString(row.fileName) << ", endDate "
+        << ::testing::PrintToString(row.endDate) << ", owner " << ::testing::PrintToString(row.owner)
+        << ", serialNumber " << ::testing::PrintToString(row.serialNumber) << ", problem "
+        << ::testing::PrintToString(row.problem) << '}';
+}
+}  // namespace shell
+
 namespace skmtest {
 
 // Names the instances of a parameterised test after their table's cases, so that a failure
