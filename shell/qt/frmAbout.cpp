@@ -227,6 +227,10 @@ void frmAbout::fitInterimColumns() {
         }
     }
     for (int c = 0; c < columns; ++c) grdInterim_->setColumnWidth(c, widths[std::size_t(c)]);
+    // Columns that fill the list exactly need no scroll bar, which a narrower layout on the
+    // way may have left shown over the last row.
+    grdInterim_->setHorizontalScrollBarPolicy(total > 0 && room >= total ? Qt::ScrollBarAlwaysOff
+                                                                         : Qt::ScrollBarAsNeeded);
     const QFontMetrics fm(grdInterim_->font());
     grdInterim_->verticalHeader()->setMinimumSectionSize(1);
     grdInterim_->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
