@@ -448,8 +448,9 @@ void frmAbout::SetReviewMode(bool reviewMode) {
 }
 
 void frmAbout::SetInterimButtonsEnabled(bool enabled) {
-    cmdOpenInterimCal_->setEnabled(enabled);
-    cmdDeleteInterim_->setEnabled(enabled);
+    // Open and Delete act on the row chosen: before one is, they would do nothing.
+    cmdOpenInterimCal_->setEnabled(enabled && !selected_.empty());
+    cmdDeleteInterim_->setEnabled(enabled && !selected_.empty());
 }
 
 void frmAbout::SetReadCalCenterEnabled(bool enabled) { cmdReadCalCenterA_->setEnabled(enabled); }

@@ -150,6 +150,22 @@ TEST_F(AboutTest, ClickingARowHighlightsItAndRenamesNothing) {
     EXPECT_EQ(state->InterimBaseName, "InterimCal20050305");
 }
 
+// Start-up enables Open and Delete when calibrations are listed; they act on the row chosen,
+// so they wait for one rather than do nothing.
+TEST_F(AboutTest, OpenAndDeleteWaitForARowToBeChosen) {
+    write(dir.path() / "InterimCal20050301.DDX", skmtest::SavedCalibrationText());
+    load();
+    about->SetInterimButtonsEnabled(true);
+    EXPECT_FALSE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdDeleteInterim")->isEnabled());
+    clickRow(0);
+    about->SetInterimButtonsEnabled(true);
+    EXPECT_TRUE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("cmdDeleteInterim")->isEnabled());
+    about->SetInterimButtonsEnabled(false);
+    EXPECT_FALSE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+}
+
 TEST_F(AboutTest, DeleteAskedAndNoChangesNothing) {
     write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
     write(dir.path() / "InterimCal20050301" / "InterimCal.DDX", "copy");
