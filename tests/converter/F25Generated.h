@@ -45,7 +45,11 @@ struct Station {
     int laneNumber = 1;
     bool gps = true;
     std::string latitude, longitude, altitude;
+    std::string gpsTime = "0";       // the GPS record's field 3: 0, or its time of day (hhmmss)
     int satellites = 4, fixes = 10;  // the GPS record's two counts
+    int quality = 100;               // and the whole number after them
+    std::string precision = "0.9";   // its last field: tenths, or a whole number
+    bool records = true;             // its comment and temperature records given
     std::string comment;             // empty: the comment record ends in an empty field
     std::string temperatures[3];     // fields 3, 4 and 5 (mid-depth, surface, air); "N0" not measured
     std::vector<std::string> dropNumbers;
@@ -73,6 +77,7 @@ struct Value {
 
 struct File {
     std::string name;
+    bool otherProgram = false;  // in the other program's shapes
     std::vector<std::string> lines;
     // The record number of each line as its kind ("5301", "5201" for every sensor record,
     // "5041" for the text records), "drop" or "sample".
@@ -151,6 +156,7 @@ inline File Generate(const Spec& s) {
     using namespace readertest;
     File f;
     f.name = s.name;
+    f.otherProgram = s.otherProgram;
     f.expected = freshValues();
     Writer w(f);
     const bool other = s.otherProgram;
@@ -259,8 +265,9 @@ inline File Generate(const Spec& s) {
     for (const Station& st : s.stations) {
         const std::string loc = T + std::to_string(++n);
         if (st.gps)
-            w.line("5280,0,     0," + st.latitude + "," + st.longitude + ",  " + st.altitude + ", " +
-                       std::to_string(st.satellites) + ", " + std::to_string(st.fixes) + ", 100,  0.9",
+            w.line("5280,0," + std::string(st.gpsTime.size() < 6 ? 6 - st.gpsTime.size() : 0, ' ') + st.gpsTime + "," +
+                       st.latitude + "," + st.longitude + ",  " + st.altitude + ", " + std::to_string(st.satellites) +
+                       ", " + std::to_string(st.fixes) + ", " + std::to_string(st.quality) + ",  " + st.precision,
                    "5280");
         std::string lane;
         switch (st.lane) {
@@ -290,9 +297,9 @@ inline File Generate(const Spec& s) {
             f.expected[loc + "/GPSLocation"] = {st.latitude + ", " + st.longitude + ", " + st.altitude,
                                                 f.lines.size() - 1};
         }
-        w.line("5302,0,0,A,p,0,0,1,0," + (st.comment.empty() ? std::string() : "\"" + st.comment + "\""), "5302");
-        if (!st.comment.empty()) w.set(loc, "TestComment", st.comment);
-        {
+        if (st.records) {
+            w.line("5302,0,0,A,p,0,0,1,0," + (st.comment.empty() ? std::string() : "\"" + st.comment + "\""), "5302");
+            if (!st.comment.empty()) w.set(loc, "TestComment", st.comment);
             const std::string* t = st.temperatures;
             w.line("5303,0,  " + t[0] + ",  " + t[1] + ",  " + t[2], "5303");
             auto shown = [](const std::string& v) { return v == "N0" ? std::string() : v; };
@@ -376,6 +383,9 @@ inline Station FieldStation(std::mt19937& rng, int index, Day date, Clock time, 
     st.altitude = tenths(pick(30000) - 300);
     st.satellites = 3 + pick(10);
     st.fixes = 1 + pick(20);
+    st.quality = pick(2) == 0 ? 100 : pick(100);
+    st.precision = pick(3) == 0 ? std::to_string(1 + pick(3)) : tenths(5 + pick(30));
+    if (pick(2) == 0) st.gpsTime = two(time.hour) + two(time.minute) + two(pick(60));
     static const char* const comments[] = {"dry", "wet", "Crack", "Joint, sealed", "Bridge deck"};
     st.comment = pick(3) == 0 ? std::string() : std::string(comments[pick(5)]);
     for (std::string& t : st.temperatures) t = pick(7) == 0 ? std::string("N0") : tenths(pick(500) - 100);
