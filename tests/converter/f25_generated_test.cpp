@@ -319,45 +319,17 @@ const Place kPlaces[] = {
     {"Position", "5020", 4, true},
 };
 
-// The fields of a line, split at its commas.
-std::vector<std::string> fieldsOf(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma - start));
-        if (comma == std::string::npos) return fields;
-        start = comma + 1;
-    }
-}
-
 // Field `field` (from 1) of `line` written with a decimal comma: its point made a comma, or a
 // whole number followed by ",5".
 std::string withDecimalComma(const std::string& line, std::size_t field) {
-    std::vector<std::string> fields = fieldsOf(line);
+    std::vector<std::string> fields = readertest::FieldsOf(line);
     std::string& v = fields[field - 1];
     const std::size_t point = v.find('.');
     if (point != std::string::npos)
         v[point] = ',';
     else
         v += ",5";
-    std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
-    return out;
-}
-
-// Whether `now` is `was` with some of its ", "-parted items left empty.
-bool itemsLeftOut(const std::string& was, const std::string& now) {
-    std::size_t a = 0, b = 0;
-    for (;;) {
-        const std::size_t ea = was.find(", ", a), eb = now.find(", ", b);
-        const std::string ia = was.substr(a, ea - a), ib = now.substr(b, eb - b);
-        if (ib != ia && !ib.empty()) return false;
-        if ((ea == std::string::npos) != (eb == std::string::npos)) return false;
-        if (ea == std::string::npos) return true;
-        a = ea + 2;
-        b = eb + 2;
-    }
+    return readertest::JoinFields(fields);
 }
 
 using DecimalComma = skmtest::Rows;
@@ -378,7 +350,7 @@ void CommaInPlace(const Place& p, bool otherProgram) {
             if (f.kinds[k] != p.kind) continue;
             if (p.kind == std::string("5301") && std::exchange(firstStation, false)) continue;
             // A sensor record of serial "NA" gives nothing, and "N0" is no number.
-            const std::vector<std::string> fields = fieldsOf(f.lines[k]);
+            const std::vector<std::string> fields = readertest::FieldsOf(f.lines[k]);
             if (f.lines[k].find("\"NA") != std::string::npos) continue;
             if (!p.last && p.field <= fields.size() && fields[p.field - 1].find("N0") != std::string::npos) continue;
             candidates.push_back(k);
@@ -386,7 +358,7 @@ void CommaInPlace(const Place& p, bool otherProgram) {
         if (candidates.empty()) continue;
         const std::size_t at = candidates[rng() % candidates.size()];
         // The other program writes no field after a drop's deflections.
-        const std::size_t field = p.last ? fieldsOf(f.lines[at]).size() - (f.otherProgram ? 0 : 1) : p.field;
+        const std::size_t field = p.last ? readertest::FieldsOf(f.lines[at]).size() - (f.otherProgram ? 0 : 1) : p.field;
         for (const bool longer : {false, true}) {
             const Added& a = kAdded[rng() % std::size(kAdded)];
             std::vector<std::string> lines = longer ? lengthened(f, a.text, isRecord) : f.lines;
@@ -430,7 +402,7 @@ void CommaInPlace(const Place& p, bool otherProgram) {
                 const std::string after = now == r.values.end() ? std::string() : now->second;
                 const auto model = f.expected.find(key);
                 const bool ofTheLine = model != f.expected.end() && model->second.line == line;
-                if (after == before || (ofTheLine && (after.empty() || itemsLeftOut(before, after)))) continue;
+                if (after == before || (ofTheLine && (after.empty() || readertest::ItemsLeftOut(before, after)))) continue;
                 faults.add(name + ": " + key + ": " + (ofTheLine ? "given by the line" : "given by another line") +
                            ", \"" + before + "\" without the comma, written \"" + after + "\"");
                 break;
