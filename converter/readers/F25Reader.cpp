@@ -1448,13 +1448,15 @@ void F25Reader::dropNumbered(double number) {
     } else if (number == firstDrop_ && number != lastDrop_.number) {
         const std::string location = CurrentTestLocation->Handle();
         warn("line " + std::to_string(CurrentLine) + ": the drop" + rd::ShownRecord(CurrentRecord) +
-             " is numbered " + plat::grammar::Quoted(field(1)) + " after the drop of line " +
-             std::to_string(lastDrop_.line) + ", numbered " + plat::grammar::Quoted(lastDrop_.text) +
+             " is numbered " + plat::CStr(number) + " after the drop of line " +
+             std::to_string(lastDrop_.line) + ", numbered " + plat::CStr(lastDrop_.number) +
              ": the drop numbers of " + location +
              " start again, as where the records of a station are lost; the drops from this line on are kept in " +
              location);
     }
-    lastDrop_ = {number, CurrentLine, std::string(field(1))};
+    // Nearly every line is a drop: only its number and line are kept.
+    lastDrop_.number = number;
+    lastDrop_.line = CurrentLine;
 }
 
 void F25Reader::drop(std::size_t n, double number, calibdata::PDDXFile& pddx) {

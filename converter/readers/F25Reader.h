@@ -173,7 +173,6 @@ private:
     struct LastDrop {
         double number = 0;
         std::size_t line = 0;
-        std::string text;  // its number as written
     } lastDrop_;
     // Marks the file as one of the format; a line before it whose record number is no
     // number is refused now.
