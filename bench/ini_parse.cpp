@@ -36,8 +36,8 @@ void BM_ParseAndReadAllKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndReadAllKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The classic one-key-at-a-time reading through GetPrivateProfileString, which reads the
-// file afresh on every call: a few hundred keys of a file the size of an interim calibration.
+// One key at a time, the file read afresh for each: a few hundred keys of a file the size of
+// an interim calibration.
 void BM_ProfileStringKeys(benchmark::State& state) {
     const int keys = static_cast<int>(state.range(0));
     // A name of this process's own, so that two runs at once do not share the file.
@@ -47,8 +47,7 @@ void BM_ProfileStringKeys(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t total = 0;
         for (int i = 0; i < keys; ++i)
-            total += plat::GetPrivateProfileString("Section_" + std::to_string(i / 100), "Key_" + std::to_string(i), "",
-                                                   255, path).size();
+            total += plat::IniFile::load(path).get("Section_" + std::to_string(i / 100), "Key_" + std::to_string(i)).size();
         benchmark::DoNotOptimize(total);
     }
     std::filesystem::remove(path);

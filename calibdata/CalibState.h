@@ -161,6 +161,12 @@ struct CalibState {
     // center keys, the FWD's copied files), yet such a calibration cannot be continued: when
     // the program ends while InterimFileName is still this name, its file and folder go.
     std::string UnsavedInterimFileName;
+    // What the interim file at SensorAcceptanceFile holds of the sensors' acceptance, as the
+    // last save wrote it or a continue checked its text: the results page asks this, not the
+    // file again (calibdata/InterimCal.h, NoteInterimFileText). Another file, or none noted:
+    // the file itself says.
+    std::string SensorAcceptanceFile;
+    bool SensorAcceptanceInFile = false;
 
     // ---- Acquisition, review and page state (not saved) ---------------------------
     CheckedArray<float, 0, 15000, "CapturedVolts"> CapturedVolts;  // the last captured block, volts

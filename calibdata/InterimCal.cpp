@@ -78,8 +78,6 @@ bool unfinished(const plat::IniFile& ini) {
 
 }  // namespace
 
-bool IsUnfinishedInterimText(std::string_view text) { return unfinished(plat::IniFile::view(text)); }
-
 namespace {
 
 // Tells the operator of a failed restore and remembers the file; forgets an earlier failure
@@ -98,11 +96,13 @@ InterimRestoreResult finishRestore(CalibState& state, InterimRestoreResult resul
     return result;
 }
 
-// The folders the file names, taken before any page is filled: the FWD information page
-// shows them from the state, never from the file again (which may no longer be the text that
-// was checked). A folder that is not there refuses the file first: the page, filled with it,
-// would tell first that it cannot open it. A folder the file does not name is none.
-void takeStoredFolders(CalibState& state, KeyReader& reader) {
+// The folders the file names, each with its key; a folder the file does not name is none. A
+// folder that is not there refuses the file (RestoreStop): the FWD information page, filled
+// with it, would tell first that it cannot open it.
+using StoredFolders = std::vector<std::pair<const interimkeys::Key*, std::optional<fs::path>>>;
+StoredFolders storedFolders(const plat::IniFile& ini) {
+    KeyReader reader(ini);
+    StoredFolders folders;
     for (const interimkeys::Key& key : interimkeys::Table()) {
         if (key.Fmt != interimkeys::Format::Folder) continue;
         const std::string section(interimkeys::SectionName(key.Sect));
@@ -110,8 +110,9 @@ void takeStoredFolders(CalibState& state, KeyReader& reader) {
         std::optional<fs::path> folder;
         if (const std::string value = reader.get(section, name); !value.empty())
             folder = reader.toFolder(section, name, value);
-        interimkeys::SlotRef<std::optional<fs::path>>(key.At(state, 0, 0, 0), key) = std::move(folder);
+        folders.emplace_back(&key, std::move(folder));
     }
+    return folders;
 }
 
 // A continue takes a saved calibration only. A file that holds none of the keys only a save
@@ -129,18 +130,27 @@ std::optional<RestoreStop> noSavedCalibration(const plat::IniFile& ini) {
                        "the key is missing; every save of this program writes it"};
 }
 
-// The setup page reads the configurations, the state is read whole, then the pages show it.
-InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std::string_view text,
-                                     const fs::path& file) {
+// Nothing but blanks and line ends. A file cut after its first lines is no empty file: its
+// refusal names the first key it lacks.
+bool isEmptyText(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// ContinueRefusal of the text parsed once; `folders` receives the folders the file names
+// when it may be continued.
+std::optional<InterimRestoreResult> refusalOf(std::string_view text, const plat::IniFile& ini, const fs::path& file,
+                                              StoredFolders& folders) {
     InterimRestoreResult result;
+    result.ok = false;
     result.file = file.string();
-    // The text is parsed once and checked once; everything after, the setup page's readings of
-    // the configurations included, takes its keys from what was checked.
-    const PDDXSource source = PDDXSource::view(text, file.string());
-    const plat::IniFile& ini = source.ini();
+    // Nothing of such a file is read: the pages would show a center and an FWD that lead
+    // nowhere, and the first key it lacks would hide that it lacks them all.
+    if (isEmptyText(text)) {
+        result.failure = InterimRestoreResult::Failure::Unfinished;
+        result.problem = interimtext::EmptyFile();
+        return result;
+    }
     if (unfinished(ini)) {
-        // Nothing of it is read: the pages would show a center and an FWD that lead nowhere.
-        result.ok = false;
         result.failure = InterimRestoreResult::Failure::Unfinished;
         result.problem = interimtext::UnfinishedCalibration();
         return result;
@@ -150,8 +160,32 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
         return StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
     if (const auto stop = noSavedCalibration(ini)) return StoppedBy(file, *stop);
     try {
-        KeyReader checked(ini);
-        takeStoredFolders(state, checked);
+        folders = storedFolders(ini);
+    } catch (const RestoreStop& stop) {
+        return StoppedBy(file, stop);
+    }
+    return std::nullopt;
+}
+
+// The setup page reads the configurations, the state is read whole, then the pages show it.
+InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std::string_view text,
+                                     const fs::path& file) {
+    InterimRestoreResult result;
+    result.file = file.string();
+    // The text is parsed once and checked once; everything after, the setup page's readings of
+    // the configurations included, takes its keys from what was checked.
+    const PDDXSource source = PDDXSource::view(text, file.string());
+    const plat::IniFile& ini = source.ini();
+    StoredFolders folders;
+    if (auto refusal = refusalOf(text, ini, file, folders)) return *refusal;
+    try {
+        // The folders are taken before any page is filled: the FWD information page shows them
+        // from the state, never from the file again (which may no longer be the text that was
+        // checked).
+        for (auto& [key, folder] : folders)
+            interimkeys::SlotRef<std::optional<fs::path>>(key->At(state, 0, 0, 0), *key) = std::move(folder);
+        state.SensorAcceptanceFile = file.string();
+        state.SensorAcceptanceInFile = HoldsSensorAcceptance(ini);
         ReadStoredConfigurations(state, pages, source);
         const InterimStateReading reading = ReadCheckedInterimState(state, ini, file);
         if (!reading.result) return reading.result;
@@ -198,6 +232,21 @@ InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages) {
 
 InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages, std::string_view readText) {
     return restoreNamedFile(state, pages, [readText](const fs::path&) { return std::string(readText); });
+}
+
+std::optional<InterimRestoreResult> ContinueRefusal(std::string_view text, const fs::path& file) {
+    const PDDXSource source = PDDXSource::view(text, file.string());
+    StoredFolders folders;
+    return refusalOf(text, source.ini(), file, folders);
+}
+
+bool HoldsSensorAcceptance(const plat::IniFile& ini) {
+    return !ini.get(interimcal::kCalibrationSection, "NewSensorCalibrationCenterDate").empty();
+}
+
+void NoteInterimFileText(CalibState& state, std::string_view text) {
+    state.SensorAcceptanceFile = InterimFilePath(state).string();
+    state.SensorAcceptanceInFile = HoldsSensorAcceptance(plat::IniFile::view(text));
 }
 
 InterimRestoreResult RestoreInterimCalText(CalibState& state, pages::Pages& pages, std::string_view text,

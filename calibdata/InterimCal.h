@@ -38,6 +38,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -115,17 +116,16 @@ struct InterimRestoreResult {
     std::string problem;
 
     explicit operator bool() const { return ok; }
+    bool operator==(const InterimRestoreResult&) const = default;
     // One line: "Key "K" in section [S] of FILE: PROBLEM" (or "FILE: PROBLEM").
     std::string description() const;
 };
 
 // Reads the interim file named by InterimFileName into the state and refreshes the pages.
-// Once the file has been read InterimOpen is set, so that quitting keeps it. A file of a
-// calibration that was never saved (IsUnfinishedInterimText) is refused before anything is
-// read, and so is a file of this program that its check refuses (calibdata/
-// StoredCalibration.h), and so is a file that is no save at all (an older program's, or a
-// save cut short before its first key only a save writes), naming the first key the restore
-// needs. On failure: the state keeps what was read (nothing, when the check
+// Once the file has been read InterimOpen is set, so that quitting keeps it. A file its
+// continue refuses (ContinueRefusal: empty, a calibration that was never saved, a file of
+// this program that its check refuses, a file that is no save at all, a folder it names
+// that is gone) is refused before anything is read. On failure: the state keeps what was read (nothing, when the check
 // refused the file; up to the failure, when it was found on the way, as a folder that is no
 // longer there or a page call that failed), the message 304 variables are set
 // (ErrMsgNumber 304, so that the start page skips its second preparation and quitting
@@ -172,12 +172,28 @@ std::string InterimRestoreFailureText(const InterimRestoreResult& result);
 // CR LF, the problem.
 std::string InterimKeyProblemText(std::string_view section, std::string_view key, std::string_view problem);
 
-// Whether the text of an interim file is that of a calibration that was never saved: the
-// pages write the center keys into the file while the setup is still pending, but only a
-// save writes the calibration's own keys (the version of the save, "CurrentProcedure",
-// "CurrentProcStep", "NumberLoadLevels", "NumberDropsPerLoadLevel"): the file holds the center section and
-// none of them. Such a file (left by a program that ended before the setup was completed)
-// cannot be continued; the restore refuses it before reading anything.
-bool IsUnfinishedInterimText(std::string_view text);
+// Why a continue refuses the text of an interim file before it takes anything of it, judged
+// in this order: an empty file (nothing but blanks and line ends); a calibration whose setup was never
+// completed (the pages write the center keys into its file before the first save, but only
+// a save writes the calibration's own keys: the version of the save, "CurrentProcedure",
+// "CurrentProcStep", "NumberLoadLevels", "NumberDropsPerLoadLevel"; such a file is left by a
+// program that ended before the setup was completed); a save its check refuses
+// (calibdata/StoredCalibration.h); a file that is no save, naming the first key the continue
+// needs; a folder it names that is not there. nullopt: it may be continued. The start page
+// says the same of a row when the operator chooses it, before anything is asked.
+std::optional<InterimRestoreResult> ContinueRefusal(std::string_view text, const std::filesystem::path& file);
+
+// The words of a refusal up to what the operator may do about it: what could not be done,
+// the file, and the problem (a key's naming the key and its section). The failure box of a
+// restore (InterimRestoreFailureText) and the start page's words on a chosen row begin so.
+std::string InterimRefusalText(const InterimRestoreResult& result);
+
+// Whether a saved calibration's text holds the sensors' acceptance: a non-empty
+// "NewSensorCalibrationCenterDate" in section "Device Calibration".
+bool HoldsSensorAcceptance(const plat::IniFile& ini);
+// Notes what the interim file of the calibration in hand (InterimFileName) holds of the
+// sensors' acceptance, from its text as a save wrote it or a continue read it: the pages
+// then ask the state, never the file again (CalibState::SensorAcceptanceFile).
+void NoteInterimFileText(CalibState& state, std::string_view text);
 
 }  // namespace calibdata

@@ -12,6 +12,11 @@ std::string UnfinishedCalibration() {
            "calibration and cannot be continued. Delete it with \"Delete Interim Calibration\".";
 }
 
+std::string EmptyFile() {
+    return "The file is empty, so no calibration can be continued from it. Delete it with \"Delete Interim "
+           "Calibration\".";
+}
+
 std::string UnrestoredFile() {
     return "the file could not be read when the calibration was continued; it is not "
            "overwritten with what was read of it. Continue the calibration again once the "
@@ -54,13 +59,19 @@ std::string InterimKeyProblemText(std::string_view section, std::string_view key
            std::string(problem);
 }
 
-std::string InterimRestoreFailureText(const InterimRestoreResult& r) {
+std::string InterimRefusalText(const InterimRestoreResult& r) {
     using plat::kCrLf;
     // Only a failure to read says that the file cannot be read.
     const char* head = r.failure == InterimRestoreResult::Failure::Read ? "Cannot read the interim calibration file"
                                                                          : "Cannot continue the interim calibration";
     std::string text = std::string(head) + kCrLf + r.file + kCrLf + kCrLf;
     text += r.key.empty() ? r.problem : InterimKeyProblemText(r.section, r.key, r.problem);
+    return text;
+}
+
+std::string InterimRestoreFailureText(const InterimRestoreResult& r) {
+    using plat::kCrLf;
+    std::string text = InterimRefusalText(r);
     text += kCrLf + kCrLf +
             "The calibration has not been continued and the file has been left as it is; nothing will be "
             "saved over it.";

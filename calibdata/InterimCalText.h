@@ -8,6 +8,8 @@ namespace calibdata::interimtext {
 
 // A file whose setup was never completed.
 std::string UnfinishedCalibration();
+// A file that holds nothing but blanks and line ends.
+std::string EmptyFile();
 // A save over the file whose restore failed.
 std::string UnrestoredFile();
 // A save without the setup page that holds the FWD configuration.

@@ -147,6 +147,7 @@ void SaveInterimCal(CalibState& state, pages::Pages& pages, const AtomicFileWrit
         if (ec) throw InterimCalError(folder, interimtext::FolderNotCreated(ec.message()));
     }
     write(file, text);
+    NoteInterimFileText(state, text);
     // From here on the file holds the calibration: quitting keeps it.
     if (IsUnsavedCalibration(state)) state.UnsavedInterimFileName.clear();
     write(plat::resolveNoCase(folder, interimcal::kCopyName), text);

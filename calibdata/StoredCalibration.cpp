@@ -406,6 +406,4 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(const plat::I
     return CheckStoredCalibration(ini);
 }
 
-bool SavedByThisProgram(std::string_view text) { return savedkeys::SavedByThisProgram(plat::IniFile::parse(text)); }
-
 }  // namespace calibdata

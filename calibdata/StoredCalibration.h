@@ -62,7 +62,4 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_v
 // the parse noted, without reading the text again.
 std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(const plat::IniFile& ini);
 
-// Whether the text names the version of this program's saves.
-bool SavedByThisProgram(std::string_view text);
-
 }  // namespace calibdata

@@ -43,7 +43,9 @@ std::string PrintableLine(std::string_view text);
 
 // The whole command-line run: loads the settings from `dataFolder`, takes the type code as
 // the saved default, converts, saves the settings. Every failure is one line on `err`
-// naming the file and the cause. Returns the exit status.
+// naming the file and the cause. Returns the exit status. A file converted with warnings
+// (values only carried along written as missing, lines passed over) is converted: each warning
+// is one line on `err` ("Velkorn: warning: ...") and the status is ExitConverted.
 int RunCommandLine(ConverterRunState& state, std::string_view argText, const std::filesystem::path& dataFolder,
                    std::ostream& err);
 

@@ -1,6 +1,8 @@
 // Parses arbitrary bytes as an INI file, looks keys up, sets one and checks that the text
 // round-trips: parsing the written text gives the same text again; the same bytes after a
-// byte-order mark read as the bytes alone.
+// byte-order mark read as the bytes alone. A text that gives no key twice with two values
+// gives none after a write of any of its keys (a key given again with its own value takes
+// the value written on each of its lines), and reads back with the values written.
 #include "platform/IniFile.h"
 #include "platform/IniLines.h"
 
@@ -10,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -28,6 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)ini.get(section, key);
         }
     }
+    const bool whole = !plat::FindKeyGivenTwice(ini).has_value();
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const auto& section : ini.sections()) {
+        const std::vector<std::string> keys = ini.keys(section);
+        // A heading without a name ("[]") is read, but no writer names that section.
+        if (keys.empty() || section.empty()) continue;
+        ini.set(section, keys.front(), "written " + section);
+        if (ini.get(section, keys.front()) != "written " + section) std::abort();
+        written.emplace_back(section, keys.front());
+    }
     // Section and key names taken from the input's first bytes.
     const std::string_view sec = bytes.substr(0, std::min<std::size_t>(size, 6));
     const std::string_view key = bytes.substr(std::min<std::size_t>(size, 6), 4);
@@ -41,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ini.set("Fuzz Section", "FuzzKey", "\"quoted\"");
     if (ini.get("fuzz section", "fuzzkey") != "quoted") std::abort();
     const std::string text = ini.text();
-    if (plat::IniFile::parse(text).text() != text) std::abort();
+    const plat::IniFile back = plat::IniFile::parse(text);
+    if (back.text() != text) std::abort();
+    if (whole && plat::FindKeyGivenTwice(back)) std::abort();
+    for (const auto& [section, key] : written)
+        if (back.get(section, key) != ini.get(section, key)) std::abort();
     return 0;
 }

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     // The reader answers as the INI service does, cut to the classic buffer unless the key
     // comes back whole.
+    const plat::IniFile ini = plat::IniFile::view(text);
     {
-        const plat::IniFile ini = plat::IniFile::parse(text);
         const calibdata::PDDXSource src = calibdata::PDDXSource::parse(text, "fuzz.ddx");
         for (const std::string& s : ini.sections())
             for (const std::string& k : ini.keys(s)) {
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (src.get(s, k) != want) __builtin_trap();
             }
     }
-    const bool twice = plat::FindKeyGivenTwice(text).has_value();
+    const bool twice = plat::FindKeyGivenTwice(ini).has_value();
     for (bool merge : {false, true}) {
         calibdata::PDDXFile f;
         if (merge) f.AddTestLocation(0);

@@ -76,7 +76,9 @@ std::string notRegularFileText(unsigned int mode);
 // file stays where and as it is). Throws FileError naming the refused path.
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Copies a file atomically (the copy appears whole or not at all). Throws FileError.
+// Copies a file atomically (the copy appears whole or not at all). Throws FileError. The bytes
+// go inside the kernel where the file systems allow it, else a piece at a time: never the whole
+// file in memory.
 void copyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The existing entry of `folder` whose name equals `name` without regard to ASCII case

@@ -117,7 +117,7 @@ void IniFile::build() {
             }
             return;
         }
-        insertEntry(section, line.name, line.value, heading);
+        insertEntry(section, line.name, line.value, heading, start);
         if (infos_[section].open) infos_[section].anchor = static_cast<std::uint32_t>(start);
     });
     if (section != kNoSection) infos_[section].open = false;
@@ -161,14 +161,18 @@ const IniFile::Entry* IniFile::hashFind(SectionId section, std::uint32_t h, std:
     return nullptr;
 }
 
-void IniFile::insertEntry(SectionId section, std::string_view key, std::string_view value, std::string_view heading) {
+void IniFile::insertEntry(SectionId section, std::string_view key, std::string_view value, std::string_view heading,
+                          std::size_t lineStart) {
     const std::uint32_t h = keyHash(key);
     SectionInfo& info = infos_[section];
     const char* base = bytes().data();
-    // The first line of a key wins; a later one with another value is noted.
+    // The first line of a key wins; every later one is noted for set(), and one with another
+    // value for the check of a key given twice.
     auto repeated = [&](const Entry& first) {
+        const auto entry = static_cast<std::uint32_t>(&first - entries_.data());
+        later_.push_back(Later{entry, static_cast<std::uint32_t>(lineStart)});
         if (valueOf(first) == value) return;
-        repeats_.push_back(Repeat{first.keyOff, first.valOff, first.valLen,
+        repeats_.push_back(Repeat{entry, first.keyOff, first.valOff, first.valLen,
                                   static_cast<std::uint32_t>(heading.data() - base), static_cast<std::uint32_t>(heading.size()),
                                   static_cast<std::uint32_t>(key.data() - base), static_cast<std::uint32_t>(key.size()),
                                   static_cast<std::uint32_t>(value.data() - base), static_cast<std::uint32_t>(value.size())});
@@ -284,12 +288,16 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     if (edited_.size() >= UINT32_MAX - 1) throw std::length_error("Too many INI lines changed");
 
     // The new line "key=value"; the key keeps the spelling of an existing line.
-    auto makeLine = [&](std::string_view keyText, Entry& e) {
+    auto lineOf = [&](std::string_view keyText) {
         std::string line;
         line.reserve(keyText.size() + 1 + value.size());
         line += keyText;
         line += '=';
         line += value;
+        return line;
+    };
+    auto makeLine = [&](std::string_view keyText, Entry& e) {
+        std::string line = lineOf(keyText);
         const std::string_view v = ini::Unquoted(TrimSpacesAndTabs(std::string_view(line).substr(keyText.size() + 1)));
         e.keyOff = 0;
         e.keyLen = static_cast<std::uint32_t>(keyText.size());
@@ -301,21 +309,36 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     SectionId id = sectionId(sec);
     if (id != kNoSection) {
         if (const Entry* found = findEntry(id, k)) {
-            Entry& e = entries_[static_cast<std::size_t>(found - entries_.data())];
+            const auto index = static_cast<std::uint32_t>(found - entries_.data());
+            Entry& e = entries_[index];
             const std::string keyText(keyOf(e));
+            const std::string_view text = bytes();
             if (e.buf != 0) {
                 edited_[e.buf - 1] = makeLine(keyText, e);
             } else {
                 // The parsed line starts at the first byte after the previous line end (or
                 // after the byte-order mark).
                 std::uint32_t start = e.keyOff;
-                const std::string_view text = bytes();
                 const std::size_t first = ini::ByteOrderMarkSize(text);
                 while (start > first && text[start - 1] != '\r' && text[start - 1] != '\n') --start;
                 edited_.push_back(makeLine(keyText, e));
                 e.buf = static_cast<std::uint32_t>(edited_.size());
                 replaced_[start] = e.buf - 1;
             }
+            // The key given again: a later line left as it was would give the key a second
+            // value, and the text could no longer be read.
+            for (const Later& l : later_) {
+                if (l.entry != index) continue;
+                const char* lineBegin = text.data() + l.lineStart;
+                const std::string_view raw(lineBegin,
+                                           static_cast<std::size_t>(findLineBreak(lineBegin, text.data() + text.size()) -
+                                                                    lineBegin));
+                replaceParsedLine(l.lineStart, lineOf(ini::ReadLine(raw).name));
+            }
+            // Each line of the key now gives the value written: none is a key given twice.
+            repeats_.erase(std::remove_if(repeats_.begin(), repeats_.end(),
+                                          [&](const Repeat& r) { return r.entry == index; }),
+                           repeats_.end());
             return;
         }
     } else {
@@ -339,6 +362,16 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     entries_.push_back(e);
     place(entries_.size() - 1);
     ++hashedCount_;
+}
+
+void IniFile::replaceParsedLine(std::uint32_t start, std::string line) {
+    if (const auto it = replaced_.find(start); it != replaced_.end()) {
+        edited_[it->second] = std::move(line);
+        return;
+    }
+    if (edited_.size() >= UINT32_MAX - 1) throw std::length_error("Too many INI lines changed");
+    edited_.push_back(std::move(line));
+    replaced_[start] = static_cast<std::uint32_t>(edited_.size() - 1);
 }
 
 std::string IniFile::text() const {
@@ -371,19 +404,6 @@ std::string IniFile::text() const {
             out += kCrLf;
         }
     return out;
-}
-
-std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
-                                    int bufferSize, const std::filesystem::path& path) {
-    // The file is read afresh on every call, as the classic service does: readers that ask
-    // for many keys parse a file once themselves (IniFile::load).
-    const IniFile ini = IniFile::load(path);
-    // The classic function drops trailing blanks of the default.
-    std::string_view found;
-    std::string value = ini.find(section, key, found) ? std::string(found) : rtrim(def);
-    if (bufferSize > 0 && value.size() > static_cast<std::size_t>(bufferSize - 1))
-        value.resize(static_cast<std::size_t>(bufferSize - 1));
-    return value;
 }
 
 std::string QuotedValue(std::string_view value) {
@@ -456,10 +476,6 @@ std::optional<KeyGivenTwice> FindKeyGivenTwice(const IniFile& ini, const KeyFilt
                              std::string(at(r.valOff, r.valLen)), lines[0], lines[1]};
     }
     return std::nullopt;
-}
-
-std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text, const KeyFilter& judged) {
-    return FindKeyGivenTwice(IniFile::view(text), judged);
 }
 
 }  // namespace plat

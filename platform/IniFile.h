@@ -71,8 +71,11 @@ public:
     std::size_t sizeBytes() const { return bytes().size(); }
 
 
-    // Sets one key as "key=value": an existing key's line is rewritten in place, a new key
-    // is appended to its section, a new section is appended to the text.
+    // Sets one key as "key=value": an existing key's line is rewritten in place, and so is
+    // every later line of the same key (the next line, another case of its name, the section
+    // given again), each keeping its own spelling of the key, so that the text still gives
+    // the key one value, the one written; a new key is appended to its section, a new
+    // section is appended to the text.
     void set(std::string_view section, std::string_view key, std::string_view value);
     // The text with CR LF line ends; lines not touched by set() keep their bytes.
     std::string text() const;
@@ -81,9 +84,11 @@ private:
     // A later line of a key already given (section and key compared as find() compares
     // them, in the same section or in the section given again) with another value than the
     // first line, which find() answers: noted while parsing, in file order, so that the one
-    // check of a key given twice (FindKeyGivenTwice) costs no second reading of the text.
+    // check of a key given twice (FindKeyGivenTwice) costs no second reading of the text;
+    // dropped when set() writes the key, which gives each of its lines the one value.
     // Offsets into the parsed bytes.
     struct Repeat {
+        std::uint32_t entry = 0;        // the first line's entry
         std::uint32_t firstKeyOff = 0;  // the first line's key and value
         std::uint32_t firstValOff = 0;
         std::uint32_t firstValLen = 0;
@@ -154,6 +159,15 @@ private:
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> insertedAfter_;
     std::vector<std::vector<std::uint32_t>> tail_;
     std::vector<Repeat> repeats_;
+    // Every later line of a key already given, whatever its value (one of the same value
+    // reads as the same key, and a write must change it with the first): the entry of the
+    // first line and where the later line starts in the parsed bytes, in file order. Files
+    // rarely give a key again, so set() looks through them all.
+    struct Later {
+        std::uint32_t entry = 0;
+        std::uint32_t lineStart = 0;
+    };
+    std::vector<Later> later_;
     friend std::optional<KeyGivenTwice> FindKeyGivenTwice(const IniFile&, const KeyFilter&);
 
     std::string_view bytes() const { return owning_ ? std::string_view(own_) : ext_; }
@@ -165,7 +179,10 @@ private:
     void build();
     const Entry* findEntry(SectionId section, std::string_view key) const;
     const Entry* hashFind(SectionId section, std::uint32_t h, std::string_view key) const;
-    void insertEntry(SectionId section, std::string_view key, std::string_view value, std::string_view heading);
+    void insertEntry(SectionId section, std::string_view key, std::string_view value, std::string_view heading,
+                     std::size_t lineStart);
+    // Puts `line` in place of the parsed line starting at `start` (again when set() changed it).
+    void replaceParsedLine(std::uint32_t start, std::string line);
     void ensureCapacity(std::size_t n);
     void place(std::size_t entry);
     void hashSection(SectionId section);
@@ -173,10 +190,6 @@ private:
     SectionId addSection(std::string_view name, std::uint32_t buf);
 };
 
-// GetPrivateProfileString: the value cut to (bufferSize - 1) bytes, as the classic
-// function fills a buffer of that size. bufferSize <= 0 means no cut.
-std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
-                                    int bufferSize, const std::filesystem::path& path);
 // WritePrivateProfileString: writes "key=value" into the file (created when missing),
 // atomically (WriteProfileKeyReason). Returns false when the file is not written.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
@@ -205,7 +218,6 @@ struct KeyGivenTwice {
 // Of a text already parsed: nothing is read again. `judged` limits the check to the keys a
 // reader takes (a device's file may repeat a key the reader never reads).
 std::optional<KeyGivenTwice> FindKeyGivenTwice(const IniFile& ini, const KeyFilter& judged = {});
-std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text, const KeyFilter& judged = {});
 
 // A value as a message shows it: in double quotes, one of more than 60 characters cut there
 // with "..." after it.

@@ -163,12 +163,11 @@ GridView FormatRelCalGrid(int R, bool accepted) {
 bool InterimHoldsSensorAcceptance(const calibdata::CalibState& s) {
     if (s.InterimFileName.empty()) return false;
     try {
+        const std::string file = InterimFilePath(s).string();
+        // What the last save wrote, or what a continue checked: the file is not read again.
+        if (file == s.SensorAcceptanceFile) return s.SensorAcceptanceInFile;
         // A file that gives a key twice with two values is one that cannot be read.
-        const calibdata::PDDXSource source = calibdata::PDDXSource::loadChecked(InterimFilePath(s).string());
-        std::string value =
-            source.ini().get(calibdata::interimcal::kCalibrationSection, "NewSensorCalibrationCenterDate");
-        if (value.size() > 254) value.resize(254);  // the INI service's buffer
-        return !value.empty();
+        return calibdata::HoldsSensorAcceptance(calibdata::PDDXSource::loadChecked(file).ini());
     } catch (const std::exception&) {
         return false;
     }

@@ -44,8 +44,9 @@ inline int RefTrialColumn(int trial) { return trial + 2; }
 inline int RelFinalGainColumn(int relTrials) { return relTrials + 1; }
 
 // Whether the interim file (program folder / InterimFileName) holds a non-empty
-// "NewSensorCalibrationCenterDate" in section "Device Calibration". A missing file, or one
-// that gives a key twice with two values: no.
+// "NewSensorCalibrationCenterDate" in section "Device Calibration": as the last save wrote
+// it or a continue checked it (CalibState::SensorAcceptanceFile), else as the file says. A
+// missing file, or one that gives a key twice with two values: no.
 bool InterimHoldsSensorAcceptance(const calibdata::CalibState& state);
 
 struct SensorView {

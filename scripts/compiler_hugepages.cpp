@@ -9,26 +9,37 @@
 // mappings cut that to a few tens of thousands and the build's time by a tenth or more; on a
 // virtual machine each page fault is dear. Where the kernel gives none, the request is refused
 // and nothing changes. The mapping itself is never altered, and errno is what mmap left.
+//
+// Every tool of the build loads it (the shell, ninja, ar, the linker), so it asks for nothing
+// beyond the C library: no C++ run-time (no function-local static, whose guard lives there, no
+// exceptions), which test.sh checks in the library it built before it preloads it.
 #include <dlfcn.h>
+#include <errno.h>
+#include <stddef.h>
 #include <sys/mman.h>
-
-#include <cerrno>
-#include <cstddef>
 
 namespace {
 
-using MmapFn = void* (*)(void*, std::size_t, int, int, int, off_t);
+using MmapFn = void* (*)(void*, size_t, int, int, int, off_t);
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// The C library's mmap, looked up at the first call. Two threads that both find it unset look
+// up the same function, so a plain atomic store is enough.
+MmapFn gRealMmap = nullptr;
 
 MmapFn realMmap() {
-    static const MmapFn real = reinterpret_cast<MmapFn>(dlsym(RTLD_NEXT, "mmap"));
+    MmapFn real = __atomic_load_n(&gRealMmap, __ATOMIC_ACQUIRE);
+    if (real == nullptr) {
+        real = reinterpret_cast<MmapFn>(dlsym(RTLD_NEXT, "mmap"));
+        __atomic_store_n(&gRealMmap, real, __ATOMIC_RELEASE);
+    }
     return real;
 }
 
 }  // namespace
 
-extern "C" void* mmap(void* addr, std::size_t length, int prot, int flags, int fd, off_t offset) {
+extern "C" void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) noexcept {
     const MmapFn real = realMmap();
     if (real == nullptr) {
         errno = ENOSYS;
@@ -44,6 +55,6 @@ extern "C" void* mmap(void* addr, std::size_t length, int prot, int flags, int f
     return p;
 }
 
-extern "C" void* mmap64(void* addr, std::size_t length, int prot, int flags, int fd, off_t offset) {
+extern "C" void* mmap64(void* addr, size_t length, int prot, int flags, int fd, off_t offset) noexcept {
     return mmap(addr, length, prot, flags, fd, offset);
 }

@@ -4,7 +4,6 @@
 #include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
 #include "calibdata/PDDXReader.h"
-#include "calibdata/SavedKeys.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -29,16 +28,36 @@ std::string cut(std::string s, std::size_t maxLength) {
     return s;
 }
 
-// Makes a folder (not a link) and every folder below it writable by its owner, so that
-// their entries can be removed; links are left alone.
-void makeRemovable(const fs::path& folder, std::error_code& ec) {
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
-    if (ec) return;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::file_status st = it->symlink_status(ec);
-        if (ec) return;
-        if (fs::is_directory(st)) makeRemovable(it->path(), ec);
+// Removes an entry as it is: a folder (not a link) with everything in it, made writable by
+// its owner first so that read-only entries go too; a link as a link. Each single removal is
+// announced first. Throws fs::filesystem_error at the first failure.
+void removeEntry(const fs::path& entry, const fs::file_status& st, const RemovalStep& beforeRemoving) {
+    std::error_code ec;
+    if (fs::is_directory(st)) {
+        fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
+        if (ec) throw fs::filesystem_error("cannot delete", entry, ec);
+        std::vector<std::pair<fs::path, fs::file_status>> inside;
+        for (fs::directory_iterator it(entry, ec), end; !ec && it != end; it.increment(ec))
+            inside.emplace_back(it->path(), it->symlink_status(ec));
+        if (ec) throw fs::filesystem_error("cannot delete", entry, ec);
+        for (const auto& [path, status] : inside) removeEntry(path, status, beforeRemoving);
     }
+    if (beforeRemoving) beforeRemoving(entry);
+    if (!fs::remove(entry, ec) && ec) throw fs::filesystem_error("cannot delete", entry, ec);
+}
+
+// The folder of the interim file `fileName`: its name without the extension, the exact
+// spelling first; a spelling in other letter case is taken only when it is not the exact
+// folder of another listed file, whose calibration it then is.
+std::optional<fs::path> interimFolderOf(const fs::path& programFolder, const std::string& fileName) {
+    const std::string base = InterimBaseNameOf(fileName);
+    if (base.empty()) return std::nullopt;
+    std::error_code ec;
+    const fs::path exact = calibdata::PathInFolder(programFolder, base);
+    if (exact.filename() == base || !fs::exists(fs::symlink_status(exact, ec))) return exact;
+    for (const std::string& other : ListInterimFiles(programFolder))
+        if (other != fileName && InterimBaseNameOf(other) == exact.filename().string()) return std::nullopt;
+    return exact;
 }
 
 }  // namespace
@@ -59,29 +78,20 @@ std::vector<std::string> InterimGridHeadings() {
 }
 
 bool IsInterimFileName(std::string_view name) {
-    return name.size() >= kInterimPrefix.size() + kInterimExtension.size() && name.starts_with(kInterimPrefix) &&
+    return name.size() >= kInterimPrefix.size() + kInterimExtension.size() &&
+           plat::equalsNoCase(name.substr(0, kInterimPrefix.size()), kInterimPrefix) &&
            endsWithNoCase(name, kInterimExtension);
 }
 
-bool AnyInterimFile(const fs::path& programFolder) {
-    if (programFolder.empty()) return false;
-    return calibdata::FileExists(programFolder / "InterimCal*.DDX");
-}
+bool AnyInterimFile(const fs::path& programFolder) { return !ListInterimFiles(programFolder).empty(); }
 
 std::vector<std::string> ListInterimFiles(const fs::path& programFolder) {
     std::vector<std::string> names;
     if (programFolder.empty()) return names;
-    std::vector<std::string> all;
-    try {
-        all = calibdata::ListFilesStartingWith(programFolder, kInterimPrefix);
-    } catch (const std::exception&) {
-        return names;
-    }
-    for (std::string& n : all) {
-        if (!IsInterimFileName(n)) continue;
-        std::error_code ec;
-        if (!fs::is_regular_file(programFolder / n, ec)) continue;
-        names.push_back(std::move(n));
+    std::error_code ec;
+    for (fs::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (IsInterimFileName(name)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -91,17 +101,15 @@ InterimRow InterimRowOfText(const std::string& fileName, std::string_view text, 
                             std::size_t maxLength) {
     InterimRow row;
     row.fileName = fileName;
-    // A file that gives a key twice with two values is shown as one that cannot be read: which
-    // value it means is not said, and its continue refuses it naming the key.
+    // The continue's own judgement, so that the row says before Open asks anything what the
+    // continue would refuse after it.
+    row.refusal = calibdata::ContinueRefusal(text, path);
+    // A file that gives a key twice with two values shows no values: which it means is not
+    // said.
     calibdata::PDDXSource source;
     try {
         source = calibdata::PDDXSource::viewChecked(text, path.string());
-    } catch (const calibdata::PDDXKeyGivenTwiceError& e) {
-        const plat::KeyGivenTwice& twice = e.twice();
-        row.problem = calibdata::InterimKeyProblemText(twice.section, twice.key, calibdata::savedkeys::GivenTwiceProblem(twice));
-        return row;
-    } catch (const std::exception& e) {
-        row.problem = e.what();
+    } catch (const std::exception&) {
         return row;
     }
     const plat::IniFile& ini = source.ini();
@@ -111,25 +119,46 @@ InterimRow InterimRowOfText(const std::string& fileName, std::string_view text, 
     return row;
 }
 
+InterimRow UnreadableInterimRow(const std::string& fileName, const fs::path& path, const std::string& reason) {
+    InterimRow row;
+    row.fileName = fileName;
+    calibdata::InterimRestoreResult& refusal = row.refusal.emplace();
+    refusal.ok = false;
+    refusal.file = path.string();
+    std::error_code ec;
+    row.folder = fs::is_directory(path, ec);
+    if (row.folder) {
+        refusal.failure = calibdata::InterimRestoreResult::Failure::Unfinished;
+        refusal.problem = "It is a folder, not a file: it holds no calibration that could be continued. Delete it "
+                          "with \"Delete Interim Calibration\", which deletes the folder with everything in it.";
+    } else {
+        refusal.problem = reason;
+    }
+    return row;
+}
+
 InterimRow ReadInterimRow(const fs::path& programFolder, const std::string& fileName, std::size_t maxLength) {
     const fs::path path = programFolder / fileName;
     std::string text;
     try {
         text = plat::readFileBytes(path);
     } catch (const plat::FileError& e) {
-        InterimRow row;
-        row.fileName = fileName;
-        row.problem = e.description();
-        return row;
+        return UnreadableInterimRow(fileName, path, e.description());
     }
     return InterimRowOfText(fileName, text, path, maxLength);
 }
 
-std::string UnreadableInterimText(const fs::path& file, const InterimRow& row) {
+std::string UnreadableInterimText(const InterimRow& row) {
     using plat::kCrLf;
-    return "Cannot read the interim calibration file" + kCrLf + file.string() + kCrLf + kCrLf + row.problem + kCrLf +
-           kCrLf + "It cannot be continued as it is: mend the file and open it again, or delete it with \"Delete "
-           "Interim Calibration\".";
+    if (!row.refusal) return {};
+    std::string text = calibdata::InterimRefusalText(*row.refusal);
+    // A file that holds no calibration (empty, never saved, a folder) already says to delete
+    // it; a file that cannot be read or whose key is refused may be mended.
+    if (row.refusal->failure != calibdata::InterimRestoreResult::Failure::Unfinished)
+        text += kCrLf + kCrLf +
+                "It cannot be continued as it is: mend the file and open it again, or delete it with \"Delete "
+                "Interim Calibration\".";
+    return text;
 }
 
 std::vector<InterimRow> ListInterimCalibrations(const fs::path& programFolder) {
@@ -158,37 +187,31 @@ std::string NextInterimFileName(const fs::path& programFolder, const plat::DateT
     return calibdata::lifecycle::FirstFreeInterimFileName(programFolder, plat::Format(today, "yyyymmdd"));
 }
 
-InterimDeletion DeleteInterimCalibration(const fs::path& programFolder, const std::string& fileName) {
+InterimDeletion DeleteInterimCalibration(const fs::path& programFolder, const std::string& fileName,
+                                         const RemovalStep& beforeRemoving) {
     InterimDeletion result;
     if (programFolder.empty() || !IsInterimFileName(fileName)) {
         result.error = "not an interim calibration file: " + fileName;
         return result;
     }
     try {
-        // The file: removed as it is (a link is removed, not what it points to).
-        const fs::path file = calibdata::PathInFolder(programFolder, fileName);
+        // The folder first: while the listed entry is there, the list shows what is left.
         std::error_code ec;
+        if (const std::optional<fs::path> folder = interimFolderOf(programFolder, fileName)) {
+            const fs::file_status fst = fs::symlink_status(*folder, ec);
+            // A file of that name is not the calibration's folder.
+            if (!ec && (fs::is_directory(fst) || fs::is_symlink(fst))) {
+                removeEntry(*folder, fst, beforeRemoving);
+                result.folderRemoved = true;
+            }
+        }
+        // The entry listed, as it is: a link is removed, not what it points to.
+        const fs::path file = calibdata::PathInFolder(programFolder, fileName);
         const fs::file_status st = fs::symlink_status(file, ec);
-        if (!ec && fs::exists(st) && !fs::is_directory(st)) {
-            if (!fs::remove(file, ec) || ec) throw fs::filesystem_error("cannot delete", file, ec);
+        if (!ec && fs::exists(st)) {
+            removeEntry(file, st, beforeRemoving);
             result.fileRemoved = true;
         }
-        // The folder of the same name without the extension.
-        const std::string base = InterimBaseNameOf(fileName);
-        if (base.empty()) return result;
-        const fs::path folder = calibdata::PathInFolder(programFolder, base);
-        const fs::file_status fst = fs::symlink_status(folder, ec);
-        if (ec || !fs::exists(fst)) return result;
-        if (fs::is_symlink(fst)) {
-            fs::remove(folder, ec);
-        } else if (fs::is_directory(fst)) {
-            makeRemovable(folder, ec);
-            if (!ec) fs::remove_all(folder, ec);
-        } else {
-            return result;  // a file of that name is not the calibration's folder
-        }
-        if (ec) throw fs::filesystem_error("cannot delete", folder, ec);
-        result.folderRemoved = true;
     } catch (const std::exception& e) {
         result.error = e.what();
     }

@@ -2,13 +2,19 @@
 // The interim calibrations that lie in the program folder, as the start page lists them,
 // asks about them and deletes them. Free of widgets.
 //
-// An interim calibration is a file "InterimCal....DDX" (the prefix as written, the
-// extension in any case) with its folder of the same name without the extension beside it.
-// Other files that share the prefix (backups, copies) are not calibrations and are never
-// listed, so their names can never lead a deletion to a calibration's folder.
+// An interim calibration is a file "InterimCal....DDX" (prefix and extension in any case)
+// with its folder of the same name without the extension beside it. Every entry of that
+// name is listed, whatever it is (a folder, a link, an empty file), since each keeps the
+// center configuration from being updated: the list holds what the operator must continue
+// or delete, and a row that cannot be continued says why when it is chosen. Other files
+// that share the prefix (backups, copies) are not calibrations and are never listed, so
+// their names can never lead a deletion to a calibration's folder.
+#include "calibdata/InterimCal.h"
 #include "platform/DateTime.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,10 +31,14 @@ struct InterimRow {
     std::string endDate;       // [Operations Information] EndDate
     std::string owner;         // [Device Information] DeviceOwner
     std::string serialNumber;  // [Device Information] DeviceSerialNumber
-    // Why the list could not read the file (its values are then empty): the key given twice
-    // with both its values, or the system's reason the file could not be read. Empty when
-    // the file was read.
-    std::string problem = {};
+    // Why it cannot be continued, as its continue would refuse it (calibdata::ContinueRefusal:
+    // an empty file, a key refused, a calibration never saved), or the system's reason it
+    // cannot be read; nullopt when it can be continued. The values are empty when the file
+    // could not be read or gives a key twice with two values (which value it means is not
+    // said).
+    std::optional<calibdata::InterimRestoreResult> refusal = {};
+    // The entry is a folder (or a link to one), not a file.
+    bool folder = false;
 
     bool operator==(const InterimRow&) const = default;
 };
@@ -39,26 +49,27 @@ inline constexpr std::string_view kInterimGridFormat =
 // The headings one by one, as the header row shows them.
 std::vector<std::string> InterimGridHeadings();
 
-// Whether a name is that of an interim calibration file: begins with "InterimCal" (case as
-// written) and ends in ".DDX" (any case), with something before the extension.
+// Whether a name is that of an interim calibration file: begins with "InterimCal" and ends
+// in ".DDX" (each in any case), with something before the extension.
 bool IsInterimFileName(std::string_view name);
 
-// Whether any file "InterimCal*.DDX" lies in the folder, names compared without regard to
-// case (a name in other letter case counts, though the list does not show it).
+// Whether any entry "InterimCal*.DDX" lies in the folder: whether the list has a row.
 bool AnyInterimFile(const std::filesystem::path& programFolder);
 
-// The interim calibration files of the folder (regular files or links to them), sorted by
-// name. A folder that cannot be read gives no names.
+// The entries of the folder named as interim calibration files (IsInterimFileName), of any
+// kind, sorted by name. A folder that cannot be read gives no names.
 std::vector<std::string> ListInterimFiles(const std::filesystem::path& programFolder);
 
-// The row of one file: its keys read with an empty default and each cut to
-// `maxLength` characters. A file that cannot be read, or that gives a key twice with two
-// values, gives empty values and says why (InterimRow::problem).
+// The row of one entry: its keys read with an empty default and each cut to `maxLength`
+// characters, and why it cannot be continued (InterimRow::refusal).
 InterimRow ReadInterimRow(const std::filesystem::path& programFolder, const std::string& fileName,
                           std::size_t maxLength = 999);
 // The same of the file's text as it was read once (`path` names the file).
 InterimRow InterimRowOfText(const std::string& fileName, std::string_view text, const std::filesystem::path& path,
                             std::size_t maxLength = 999);
+// The row of an entry whose text could not be read, for the reason given (the system's).
+InterimRow UnreadableInterimRow(const std::string& fileName, const std::filesystem::path& path,
+                                const std::string& reason);
 
 // Every listed file with its keys.
 std::vector<InterimRow> ListInterimCalibrations(const std::filesystem::path& programFolder);
@@ -76,10 +87,11 @@ inline constexpr std::string_view kOpenTitle = "Continue an Interim Calibration"
 inline constexpr std::string_view kDeleteQuestion =
     "Are you sure you want to delete the selected interim calibration data?";
 
-// What the operator is told on choosing a file the list could not read (a row with a
-// problem): the file, why it could not be read, and the two ways on.
+// What the operator is told on choosing a row that cannot be continued, and on Open of it,
+// which then asks nothing: the refusal (the file, why) and the way on, which fits the case:
+// a file to mend or delete, a file or a folder that holds no calibration to delete.
 inline constexpr std::string_view kUnreadableTitle = "Cannot Read Interim Calibration File";
-std::string UnreadableInterimText(const std::filesystem::path& file, const InterimRow& row);
+std::string UnreadableInterimText(const InterimRow& row);
 
 // The first free interim file name of a day: "InterimCal" + yyyymmdd + ".DDX", then
 // "-1", "-2" ... before the extension while a file or a folder of that name (the folder's
@@ -95,11 +107,17 @@ struct InterimDeletion {
 };
 
 // Deletes the interim file and its folder (the file name without its extension) in the
-// program folder, the folder with everything in it, read-only entries included. A symbolic
-// link is removed as a link: nothing it points to is touched, inside the folder or as the
-// folder itself. A name that is not one plain entry name deletes nothing. A failure on the
-// file skips the folder.
-InterimDeletion DeleteInterimCalibration(const std::filesystem::path& programFolder, const std::string& fileName);
+// program folder, the folder with everything in it, read-only entries included; a listed
+// entry that is itself a folder goes the same way. A symbolic link is removed as a link:
+// nothing it points to is touched, inside the folder or as the folder itself. A name that
+// is not an interim file's deletes nothing. The listed entry goes last, so a deletion
+// stopped at any point (a failure, or the program killed) leaves it listed, to be deleted
+// again; a failure stops the deletion there. A folder found only in another letter case is
+// the calibration's unless it is the exact folder of another listed file. `beforeRemoving`
+// is called before each entry is removed (tests stop the deletion there).
+using RemovalStep = std::function<void(const std::filesystem::path&)>;
+InterimDeletion DeleteInterimCalibration(const std::filesystem::path& programFolder, const std::string& fileName,
+                                         const RemovalStep& beforeRemoving = {});
 
 // What a calibration's folder held before an operation that may stop half-way (opening an
 // interim calibration): whether it existed, the names in it, and the bytes of its files of

@@ -275,7 +275,7 @@ void F25Reader::applyLine(std::size_t n, calibdata::PDDXFile& pddx) {
                     passedOverNote());
         }
         // Nearly every line is a drop, read from the line's own text.
-        return drop(n, pddx);
+        return drop(n, *record, pddx);
     }
     if (rule->content) recordSeen();
     applyRecord(*rule, *record, pddx);
@@ -962,7 +962,28 @@ void F25Reader::sampleFits(std::size_t items, std::size_t needed) {
                          "sample");
 }
 
-void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
+// A station's drops are numbered along its sequence (by drop or by drop height, rising or
+// falling), which never comes back to its first number once it has left it: a drop that does
+// begins another station's sequence, whose station record was lost. Its drops are kept where
+// the format puts them, in the test location before it, but never without a word.
+void F25Reader::dropNumbered(double number) {
+    if (!DropsRead) {
+        firstDrop_ = number;
+    } else if (number == firstDrop_ && number != lastDrop_.number) {
+        const std::string location = CurrentTestLocation->Handle();
+        warn("line " + std::to_string(CurrentLine) + ": the drop" + rd::ShownRecord(CurrentRecord) +
+             " is numbered " + plat::CStr(number) + " after the drop of line " +
+             std::to_string(lastDrop_.line) + ", numbered " + plat::CStr(lastDrop_.number) +
+             ": the drop numbers of " + location +
+             " start again, as where the records of a station are lost; the drops from this line on are kept in " +
+             location);
+    }
+    // Nearly every line is a drop: only its number and line are kept.
+    lastDrop_.number = number;
+    lastDrop_.line = CurrentLine;
+}
+
+void F25Reader::drop(std::size_t n, double number, calibdata::PDDXFile& pddx) {
     // Lines before the first test location are never drops (nor samples): left out, and
     // named when the file is read.
     if ((!DropDataMode && !DropHistoryMode) || !CurrentTestLocation) {
@@ -1025,6 +1046,7 @@ void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
         // written over, nor lost without a word.
         if (location.Elements().Contains(handle)) throw rd::LineError("the drop " + handle + " is given already");
         location.AddDropData(0).setValue(std::move(text));
+        dropNumbered(number);
     } else {
         if (HistorySampleCount == INT16_MAX) throw calibdata::PDDXOverflowError("DropHistoryData", "32768");
         ++HistorySampleCount;

@@ -246,7 +246,15 @@ private:
     void putValue(const F25Value& value, F25Given& given, calibdata::PDDXFile& pddx);
     // Whether any of the value's keys takes a value now (a key of a test location needs one).
     bool valueWanted(const F25Value& value) const;
-    void drop(std::size_t n, calibdata::PDDXFile& pddx);
+    void drop(std::size_t n, double number, calibdata::PDDXFile& pddx);
+    // A drop of the current test location numbered `number`: warned where the location's
+    // drop numbers start again (the records of a station lost before it).
+    void dropNumbered(double number);
+    double firstDrop_ = 0;  // the number of the current test location's first drop
+    struct LastDrop {
+        double number = 0;
+        std::size_t line = 0;
+    } lastDrop_;
     // Marks the file as one of the format; a line before it whose record number is no
     // number is refused now.
     void recordSeen();

@@ -3,7 +3,8 @@
 // peaks, lets the operator choose the FWD's own file of the same drops, has it converted and
 // read, fits the FWD readings against the reference peaks and shows the result per
 // deflection sensor or for the load cell; Next opens the regression plot. Accepting or
-// rejecting the trial ends the step.
+// rejecting the trial ends the step. A refused file leaves the page as it was: the earlier
+// file's name, fit, tables and Next stay.
 #include "fwddata/TrialFile.h"
 #include "shell/qt/Page.h"
 

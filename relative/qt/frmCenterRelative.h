@@ -2,7 +2,8 @@
 // The relative calibration at the calibration center, one trial at a time: the operator
 // places the sensors as the stand picture shows, performs the drops, chooses the FWD's
 // file of the trial, sees its analysis and goes on to the relative plot page, whose Accept
-// counts the trial here. Two accepted trials hand over to the results page.
+// counts the trial here. Two accepted trials hand over to the results page. A refused file
+// leaves the page showing the earlier file's analysis, name and Next.
 #include "calibdata/AsideTrialFiles.h"
 #include "shell/qt/Page.h"
 

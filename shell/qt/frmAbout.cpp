@@ -227,6 +227,10 @@ void frmAbout::fitInterimColumns() {
         }
     }
     for (int c = 0; c < columns; ++c) grdInterim_->setColumnWidth(c, widths[std::size_t(c)]);
+    // Columns that fill the list exactly need no scroll bar, which a narrower layout on the
+    // way may have left shown over the last row.
+    grdInterim_->setHorizontalScrollBarPolicy(total > 0 && room >= total ? Qt::ScrollBarAlwaysOff
+                                                                         : Qt::ScrollBarAsNeeded);
     const QFontMetrics fm(grdInterim_->font());
     grdInterim_->verticalHeader()->setMinimumSectionSize(1);
     grdInterim_->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
@@ -243,16 +247,20 @@ void frmAbout::grdInterim_Click() {
     cmdOpenInterimCal_->setEnabled(true);
     cmdDeleteInterim_->setEnabled(true);
     highlightRow(r);
-    // A file the list cannot read says why at once: its empty cells alone leave the operator
-    // guessing. Open then gives the continue's refusal, and Delete still deletes it.
-    const InterimRow row = ReadInterimRow(state().ProgramFolder, name, 254);
-    if (row.problem.empty()) return;
+    // A row that cannot be continued says why at once: its cells alone leave the operator
+    // guessing. Open then says the same and asks nothing, and Delete still deletes it.
+    tellWhyNotContinued(ReadInterimRow(state().ProgramFolder, name, 254));
+}
+
+bool frmAbout::tellWhyNotContinued(const InterimRow& row) {
+    if (!row.refusal) return false;
     plat::MessageBoxRequest box;
     box.title = std::string(kUnreadableTitle);
-    box.text = UnreadableInterimText(state().ProgramFolder / name, row);
+    box.text = UnreadableInterimText(row);
     box.buttons = plat::vbOKOnly;
     box.icon = plat::vbExclamation;
     plat::MsgBox(box);
+    return true;
 }
 
 void frmAbout::highlightRow(int row) {
@@ -274,17 +282,17 @@ void frmAbout::cmdOpenInterimCal_Click() {
     if (selected_.empty()) return;
     // The file is read once: the question shows its values and the continue takes what it
     // checks of that same text, whatever lies on disk by then. A file that cannot be read, or
-    // that the continue refuses (a key given twice, no end date, no save), is asked about
-    // all the same, and the continue's refusal says why it cannot be continued.
-    std::optional<std::string> text;
-    try {
-        text = plat::readFileBytes(s.ProgramFolder / selected_);
-    } catch (const plat::FileError&) {
-        // The continue reads it and tells why it cannot.
-    }
+    // that the continue would refuse, is not asked about: the operator is told why instead.
+    const std::filesystem::path path = s.ProgramFolder / selected_;
+    std::string text;
     InterimRow row;
-    row.fileName = selected_;
-    if (text) row = InterimRowOfText(selected_, *text, s.ProgramFolder / selected_, 254);
+    try {
+        text = plat::readFileBytes(path);
+        row = InterimRowOfText(selected_, text, path, 254);
+    } catch (const plat::FileError& e) {
+        row = UnreadableInterimRow(selected_, path, e.description());
+    }
+    if (tellWhyNotContinued(row)) return;
     plat::MessageBoxRequest ask;
     ask.title = std::string(kOpenTitle);
     ask.text = InterimConfirmationText(kOpenQuestion, row);
@@ -296,6 +304,8 @@ void frmAbout::cmdOpenInterimCal_Click() {
     // Only now does the chosen file become the calibration in hand.
     s.InterimFileName = selected_;
     s.InterimBaseName = InterimBaseNameOf(selected_);
+    // The pages that come forward before the restore ask the state what the file holds.
+    NoteInterimFileText(s, text);
     calibdata::pages::Pages& p = context().pages;
     // A restore that stops half-way must leave the calibration's folder as it found it.
     const FolderSnapshot folderBefore(s.ProgramFolder / s.InterimBaseName);
@@ -307,10 +317,7 @@ void frmAbout::cmdOpenInterimCal_Click() {
     }
     if (p.mainMenu) p.mainMenu->SetStatusFrameVisible(true);
     s.SetupPending = false;
-    if (text)
-        RestoreInterimCal(s, p, *text);
-    else
-        RestoreInterimCal(s, p);
+    RestoreInterimCal(s, p, text);
     if (s.ErrMsgNumber != 304) {
         OpenInterimCalPrepare(s, p);
         return;
@@ -343,8 +350,9 @@ void frmAbout::WithdrawFailedRestore() {
 void frmAbout::cmdDeleteInterim_Click() {
     calibdata::CalibState& s = state();
     if (selected_.empty()) return;
-    // A file without an end date, or one the list cannot read, is deleted as any other: it
-    // would otherwise stay, and keep the center configuration from being updated.
+    // A row that cannot be continued (a file without an end date, one the list cannot read, a
+    // folder) is deleted as any other: it would otherwise stay, and keep the center
+    // configuration from being updated.
     const InterimRow row = ReadInterimRow(s.ProgramFolder, selected_, 254);
     plat::MessageBoxRequest ask;
     ask.text = InterimConfirmationText(kDeleteQuestion, row);
@@ -440,8 +448,9 @@ void frmAbout::SetReviewMode(bool reviewMode) {
 }
 
 void frmAbout::SetInterimButtonsEnabled(bool enabled) {
-    cmdOpenInterimCal_->setEnabled(enabled);
-    cmdDeleteInterim_->setEnabled(enabled);
+    // Open and Delete act on the row chosen: before one is, they would do nothing.
+    cmdOpenInterimCal_->setEnabled(enabled && !selected_.empty());
+    cmdDeleteInterim_->setEnabled(enabled && !selected_.empty());
 }
 
 void frmAbout::SetReadCalCenterEnabled(bool enabled) { cmdReadCalCenterA_->setEnabled(enabled); }

@@ -3,6 +3,7 @@
 // calibration (or the review of stored data), the interim calibrations of the program
 // folder to continue or delete, the update of the center configuration and the field
 // relative calibration. The listing, naming and deleting live in shell/InterimList.h.
+#include "shell/InterimList.h"
 #include "shell/qt/Page.h"
 
 class QGroupBox;
@@ -49,6 +50,8 @@ private:
     void FillInterimGrid();
     void tmrShowTime_Timer();
     void highlightRow(int row);
+    // Tells the operator why a row cannot be continued; false when it can.
+    bool tellWhyNotContinued(const InterimRow& row);
     void fitInterimColumns();
     void bringStartPageForward();
     // After a restore that failed (message 304): the start page in front, no step enabled.

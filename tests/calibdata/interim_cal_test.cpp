@@ -3,6 +3,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
 #include "calibdata/CommentLines.h"
+#include "calibdata/InterimCalText.h"
 #include "calibdata/InterimKeyTable.h"
 #include "calibdata/KeyPresence.h"
 #include "calibdata/PDDXModel.h"
@@ -1670,7 +1671,12 @@ TEST_F(InterimCal, UnfinishedFilesAreToldFromSavedOnes) {
         {"an empty file", "", false},
         {"no center section", "[Device Calibration]\r\nCalibrationComment=x\r\n", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsUnfinishedInterimText(c.text), c.unfinished) << c.name;
+    for (const auto& c : cases) {
+        const std::optional<InterimRestoreResult> refusal = ContinueRefusal(c.text, file());
+        const bool unfinished = refusal && refusal->failure == InterimRestoreResult::Failure::Unfinished &&
+                                refusal->problem == interimtext::UnfinishedCalibration();
+        EXPECT_EQ(unfinished, c.unfinished) << c.name;
+    }
 }
 
 // A calibration that was never saved cannot be continued: the restore reads nothing of it,

@@ -134,6 +134,40 @@ inline std::map<std::string, std::string> OutputElements(const std::string& outp
     return m;
 }
 
+// Whether `now` is `was` with some of its ", "-parted items left empty: a list whose values
+// were written as missing.
+inline bool ItemsLeftOut(const std::string& was, const std::string& now) {
+    std::size_t a = 0, b = 0;
+    for (;;) {
+        const std::size_t ea = was.find(", ", a), eb = now.find(", ", b);
+        const std::string ia = was.substr(a, ea - a), ib = now.substr(b, eb - b);
+        if (ib != ia && !ib.empty()) return false;
+        if ((ea == std::string::npos) != (eb == std::string::npos)) return false;
+        if (ea == std::string::npos) return true;
+        a = ea + 2;
+        b = eb + 2;
+    }
+}
+
+// The fields of a line, split at its commas.
+inline std::vector<std::string> FieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = line.find(',', at);
+        fields.push_back(line.substr(at, comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return fields;
+}
+
+// Fields joined again with commas, as FieldsOf parts them.
+inline std::string JoinFields(const std::vector<std::string>& fields) {
+    std::string s;
+    for (std::size_t i = 0; i < fields.size(); ++i) s += (i > 0 ? "," : "") + fields[i];
+    return s;
+}
+
 // The lines of a test data file ("converter/Run1.F25", under tests/data).
 inline std::vector<std::string> DataLines(const std::string& name) {
     return SplitLines(plat::readFileBytes(std::string(SKM_TEST_DATA_DIR) + "/" + name));

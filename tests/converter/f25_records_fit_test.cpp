@@ -69,20 +69,6 @@ bool isCarried(const std::string& key) {
     return carried.count(key.substr(key.find('/') + 1)) > 0;
 }
 
-// Whether `now` is `was` with some of its ", "-parted items left empty.
-bool itemsLeftOut(const std::string& was, const std::string& now) {
-    std::size_t a = 0, b = 0;
-    for (;;) {
-        const std::size_t ea = was.find(", ", a), eb = now.find(", ", b);
-        const std::string ia = was.substr(a, ea - a), ib = now.substr(b, eb - b);
-        if (ib != ia && !ib.empty()) return false;
-        if ((ea == std::string::npos) != (eb == std::string::npos)) return false;
-        if (ea == std::string::npos) return true;
-        a = ea + 2;
-        b = eb + 2;
-    }
-}
-
 // A converted edit of `line`: every value the calibration computes from as the plain file
 // gives it; a carried one as given, or missing with a warning naming the line; a text as
 // the edit makes it.
@@ -97,7 +83,7 @@ void ExpectAsPlainOrCarriedMissing(const Edited& plain, const Edited& o, std::si
         if (isText(key)) continue;
         const std::string now = o.values.count(key) ? o.values.at(key) : "";
         if (now == value) continue;
-        EXPECT_TRUE(isCarried(key) && warned && (now.empty() || itemsLeftOut(value, now)))
+        EXPECT_TRUE(isCarried(key) && warned && (now.empty() || readertest::ItemsLeftOut(value, now)))
             << key << " \"" << value << "\" became \"" << now << "\"";
     }
 }
@@ -116,23 +102,6 @@ std::optional<Edited> ConvertedOrRefusedAtItsLine(const Edited& plain, const std
     return o;
 }
 
-std::vector<std::string> fieldsOf(const std::string& line) {
-    std::vector<std::string> fields;
-    for (std::size_t at = 0;;) {
-        const std::size_t comma = line.find(',', at);
-        fields.push_back(line.substr(at, comma - at));
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
-    return fields;
-}
-
-std::string joinFields(const std::vector<std::string>& fields) {
-    std::string s;
-    for (std::size_t i = 0; i < fields.size(); ++i) s += (i > 0 ? "," : "") + fields[i];
-    return s;
-}
-
 // Every field after the record number that holds two characters or more, outside quotes,
 // written as a device in a comma locale writes it: its decimal point a comma, or (a whole
 // number, a code, a word) a comma before its last character. Each edit in turn is refused
@@ -145,7 +114,7 @@ TEST(F25RecordsFit, ACommaInAnyFieldIsRefusedNamingItsLine) {
         ASSERT_TRUE(plain.warnings.empty()) << sample;
         std::size_t refused = 0;
         for (std::size_t line = 1; line <= lines.size(); ++line) {
-            const std::vector<std::string> fields = fieldsOf(lines[line - 1]);
+            const std::vector<std::string> fields = readertest::FieldsOf(lines[line - 1]);
             for (std::size_t f = 2; f <= fields.size(); ++f) {
                 std::string field = fields[f - 1];
                 const std::size_t last = field.find_last_not_of(" \t");
@@ -159,7 +128,7 @@ TEST(F25RecordsFit, ACommaInAnyFieldIsRefusedNamingItsLine) {
                 std::vector<std::string> edited = fields;
                 edited[f - 1] = field;
                 std::vector<std::string> file = lines;
-                file[line - 1] = joinFields(edited);
+                file[line - 1] = readertest::JoinFields(edited);
                 SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
                 const std::optional<Edited> o = ConvertedOrRefusedAtItsLine(plain, file, line, refused);
                 if (!o) continue;

@@ -141,6 +141,8 @@ TEST_F(UnsavedCalibration, QuitBeforeTheSetupIsCompletedAfterADeletionLeavesNoth
     earlierCalibration();
     op->startProgram();
     ASSERT_TRUE(op->state().InterimOpen);
+    // It holds none of a save's own keys: choosing it says it cannot be continued as it is.
+    op->boxes().expected.push_back({"It cannot be continued as it is", plat::vbOK});
     selectRow(kEarlierFile);
     op->boxes().expected.push_back({kDeleteQuestion, plat::vbYes});
     op->click("frmAbout", "cmdDeleteInterim");
@@ -194,17 +196,19 @@ TEST_F(UnsavedCalibration, AnUnfinishedFileIsNamedAsSuchAndDeleted) {
 
     op->startProgram();
     ASSERT_FALSE(about("cmdReadCalCenterA")->isEnabled());
+    // Choosing it says so, and Open says it again without asking anything.
+    const std::string said = "Cannot continue the interim calibration\r\n" + (data.path() / file).string() +
+                             "\r\n\r\nIt is an unfinished calibration: its setup was never completed, so the file "
+                             "holds no saved calibration and cannot be continued. Delete it with \"Delete Interim "
+                             "Calibration\".";
+    op->boxes().expected.push_back({"It is an unfinished calibration", plat::vbOK});
     selectRow(file);
-    op->boxes().expected.push_back({kOpenQuestion, plat::vbYes});
+    ASSERT_TRUE(op->boxes().expected.empty()) << "choosing it did not tell of the unfinished calibration";
+    EXPECT_EQ(op->boxes().asked.back().text, said);
     op->boxes().expected.push_back({"It is an unfinished calibration", plat::vbOK});
     op->click("frmAbout", "cmdOpenInterimCal");
     ASSERT_TRUE(op->boxes().expected.empty()) << "the open did not tell of the unfinished calibration";
-    const plat::MessageBoxRequest& told = op->boxes().asked.back();
-    EXPECT_EQ(told.text, "Cannot continue the interim calibration\r\n" + (data.path() / file).string() +
-                             "\r\n\r\nIt is an unfinished calibration: its setup was never completed, so the file "
-                             "holds no saved calibration and cannot be continued. Delete it with \"Delete Interim "
-                             "Calibration\".\r\n\r\nThe calibration has not been continued and the file has been "
-                             "left as it is; nothing will be saved over it.");
+    EXPECT_EQ(op->boxes().asked.back().text, said);
     EXPECT_EQ(op->front(), "frmAbout");
     EXPECT_FALSE(op->state().SetupDone);
 

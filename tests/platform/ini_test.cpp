@@ -2,6 +2,7 @@
 // keys without disturbing the rest of the file.
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
 #include <gtest/gtest.h>
@@ -117,41 +118,36 @@ protected:
     fs::path dir = tmp.path();
 };
 
-TEST_F(IniFileTest, GetPrivateProfileStringCutsToTheBufferAndDefaults) {
+TEST_F(IniFileTest, LoadReadsTheFileAndDefaults) {
     const fs::path p = dir / "a.ini";
     writeFileAtomic(p, "[S]\r\nLong = 0123456789\r\n");
-    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 255, p), "0123456789");
-    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 5, p), "0123");
-    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 1, p), "");
-    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 0, p), "0123456789");
-    EXPECT_EQ(GetPrivateProfileString("S", "None", "dflt", 255, p), "dflt");
-    EXPECT_EQ(GetPrivateProfileString("S", "None", "dflt  ", 255, p), "dflt");  // trailing blanks of the default dropped
-    EXPECT_EQ(GetPrivateProfileString("S", "None", "default", 4, p), "def");
-    EXPECT_EQ(GetPrivateProfileString("S", "Long", "x", 255, dir / "missing.ini"), "x");
+    EXPECT_EQ(IniFile::load(p).get("S", "Long", ""), "0123456789");
+    EXPECT_EQ(IniFile::load(p).get("S", "None", "dflt"), "dflt");
+    EXPECT_EQ(IniFile::load(dir / "missing.ini").get("S", "Long", "x"), "x");
     // The file name is found without regard to case, as "OrvaneCenterConfig.ini" and ".Ini" are one file.
-    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 255, dir / "A.INI"), "0123456789");
+    EXPECT_EQ(IniFile::load(dir / "A.INI").get("S", "Long", ""), "0123456789");
 }
 
 // Every read sees the file as it is now, however quickly it changes.
 TEST_F(IniFileTest, ReadsSeeEveryChangeOfTheFile) {
     const fs::path p = dir / "c.ini";
     writeFileAtomic(p, "[S]\r\nK=1\r\n");
-    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "1");
+    EXPECT_EQ(IniFile::load(p).get("S", "K", ""), "1");
     writeFileAtomic(p, "[S]\r\nK=2\r\n");
-    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "2");
+    EXPECT_EQ(IniFile::load(p).get("S", "K", ""), "2");
     ASSERT_TRUE(WritePrivateProfileString("S", "K", "3", p));
-    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "3");
+    EXPECT_EQ(IniFile::load(p).get("S", "K", ""), "3");
     {
         std::ofstream out(p, std::ios::binary | std::ios::trunc);  // same size, same inode
         out << "[S]\r\nK=4\r\n";
     }
-    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "4");
+    EXPECT_EQ(IniFile::load(p).get("S", "K", ""), "4");
     fs::last_write_time(p, fs::last_write_time(p) - std::chrono::seconds(10));
-    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "4");
+    EXPECT_EQ(IniFile::load(p).get("S", "K", ""), "4");
     writeFileAtomic(p, "[S]\r\nK=5\r\n");
-    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "5");
+    EXPECT_EQ(IniFile::load(p).get("S", "K", ""), "5");
     fs::remove(p);
-    EXPECT_EQ(GetPrivateProfileString("S", "K", "gone", 255, p), "gone");
+    EXPECT_EQ(IniFile::load(p).get("S", "K", "gone"), "gone");
 }
 
 TEST_F(IniFileTest, WriteRewritesInPlaceAppendsToSectionAndAddsSections) {
@@ -187,7 +183,7 @@ TEST_F(IniFileTest, WriteRewritesInPlaceAppendsToSectionAndAddsSections) {
               "[Three]\r\n"
               "Zeta=6\r\n"
               "Eta=7\r\n");
-    EXPECT_EQ(GetPrivateProfileString("Three", "Eta", "", 255, p), "7");
+    EXPECT_EQ(IniFile::load(p).get("Three", "Eta", ""), "7");
 }
 
 TEST_F(IniFileTest, WriteKeepsOtherLinesByteForByteAndWritesCrLf) {
@@ -242,14 +238,14 @@ TEST_F(IniFileTest, FailedWriteForAnyUserReportsFalseAndKeepsWhatWasThere) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
     EXPECT_EQ(readFileBytes(p), original);
-    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "1");
+    EXPECT_EQ(IniFile::load(p).get("S", "K", ""), "1");
 
     // A folder where the file should be cannot be read as one; it is left as it is.
     const fs::path folder = dir / "folder.ini";
     fs::create_directory(folder);
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", folder));
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_EQ(GetPrivateProfileString("S", "K", "absent", 255, folder), "absent");
+    EXPECT_EQ(IniFile::load(folder).get("S", "K", "absent"), "absent");
 }
 
 // A file that gives a key twice with two values (on the next line, in another case of the
@@ -275,7 +271,7 @@ TEST_F(IniFileTest, AFileGivingAKeyTwiceWithTwoValuesIsNotWrittenInto) {
             const std::string reason = WriteProfileKeyReason(section, key, "0.75", p);
             if (!v.twoValues) {
                 EXPECT_EQ(reason, "");
-                EXPECT_EQ(GetPrivateProfileString(section, key, "", 255, p), "0.75");
+                EXPECT_EQ(IniFile::load(p).get(section, key, ""), "0.75");
                 continue;
             }
             EXPECT_NE(reason.find(v.againKey + ": the key " + v.refusal() + "; the file is not written into"),
@@ -297,7 +293,7 @@ TEST_F(IniFileTest, FailedWriteReportsFalseAndKeepsTheFile) {
         skmtest::Unprivileged user(dir, {p});
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", p));
-        EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "1");
+        EXPECT_EQ(IniFile::load(p).get("S", "K", ""), "1");
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
     }
     EXPECT_EQ(readFileBytes(p), "[S]\r\nK=1\r\n");
@@ -383,7 +379,7 @@ TEST(IniKeyGivenTwice, EveryKeyGivenAgainIsFoundWithItsTwoLines) {
                         const std::string key = upper ? plat::toUpper("Key" + std::to_string(n)) : "Key" + std::to_string(n);
                         lines.push_back(key + " = other");
                         const std::string text = joined(lines, end);
-                        const auto twice = plat::FindKeyGivenTwice(text);
+                        const auto twice = plat::FindKeyGivenTwice(plat::IniFile::parse(text));
                         ASSERT_TRUE(twice.has_value());
                         EXPECT_EQ(twice->section, again && upper ? "READINGS" : "Readings");
                         EXPECT_EQ(twice->key, key);
@@ -391,34 +387,131 @@ TEST(IniKeyGivenTwice, EveryKeyGivenAgainIsFoundWithItsTwoLines) {
                         EXPECT_EQ(twice->second, "other");
                         EXPECT_EQ(twice->firstLine, static_cast<std::size_t>(n + 1));
                         EXPECT_EQ(twice->secondLine, lines.size());
-                        // The parse already made answers the same, without a second reading.
-                        const plat::IniFile ini = plat::IniFile::parse(text);
-                        const auto fromParse = plat::FindKeyGivenTwice(ini);
-                        ASSERT_TRUE(fromParse.has_value());
-                        EXPECT_EQ(fromParse->secondLine, twice->secondLine);
                         // A reader that does not take the key does not judge it.
-                        EXPECT_FALSE(plat::FindKeyGivenTwice(text, [&](std::string_view, std::string_view k) {
+                        EXPECT_FALSE(plat::FindKeyGivenTwice(plat::IniFile::parse(text), [&](std::string_view, std::string_view k) {
                                          return !plat::equalsNoCase(k, key);
                                      }).has_value());
                         // The same value again says nothing new.
                         lines.back() = key + "=" + std::to_string(n);
-                        EXPECT_FALSE(plat::FindKeyGivenTwice(joined(lines, end)).has_value());
+                        EXPECT_FALSE(plat::FindKeyGivenTwice(plat::IniFile::parse(joined(lines, end))).has_value());
                     }
 }
 
 // The first key given twice in file order is the one named; a key given in two different
 // sections is two keys.
 TEST(IniKeyGivenTwice, TheFirstInFileOrderAndNotAcrossSections) {
-    const std::string text = "[A]\r\nx=1\r\ny=1\r\n[B]\r\nx=2\r\n[A]\r\ny=3\r\nx=4\r\n";
-    const auto twice = plat::FindKeyGivenTwice(text);
+    const plat::IniFile ini = plat::IniFile::parse("[A]\r\nx=1\r\ny=1\r\n[B]\r\nx=2\r\n[A]\r\ny=3\r\nx=4\r\n");
+    const auto twice = plat::FindKeyGivenTwice(ini);
     ASSERT_TRUE(twice.has_value());
     EXPECT_EQ(twice->key, "y");
     EXPECT_EQ(twice->firstLine, 3u);
     EXPECT_EQ(twice->secondLine, 7u);
-    const auto onlyX = plat::FindKeyGivenTwice(text, [](std::string_view, std::string_view k) { return k == "x"; });
+    const auto onlyX = plat::FindKeyGivenTwice(ini, [](std::string_view, std::string_view k) { return k == "x"; });
     ASSERT_TRUE(onlyX.has_value());
     EXPECT_EQ(onlyX->first, "1");
     EXPECT_EQ(onlyX->second, "4");
     EXPECT_EQ(onlyX->secondLine, 8u);
-    EXPECT_FALSE(plat::FindKeyGivenTwice("[A]\r\nx=1\r\n[B]\r\nx=2\r\n").has_value());
+    EXPECT_FALSE(plat::FindKeyGivenTwice(plat::IniFile::parse("[A]\r\nx=1\r\n[B]\r\nx=2\r\n")).has_value());
+}
+
+namespace {
+
+// The forms of a key given again with its own value.
+enum class Again { NextLine, OtherCase, SectionAgain, SectionAgainOtherCase, Quoted, Thrice };
+
+struct AgainForm {
+    const char* name;
+    Again form;
+};
+
+constexpr AgainForm kAgainForms[] = {
+    {"the next line", Again::NextLine},
+    {"the next line, the key in another case", Again::OtherCase},
+    {"the section given again", Again::SectionAgain},
+    {"the section given again in another case", Again::SectionAgainOtherCase},
+    {"the next line, the value quoted", Again::Quoted},
+    {"the next line and the section given again", Again::Thrice},
+};
+
+// A section of `keys` keys with key `n` given again in `form`, and a section of another name
+// that gives the same key with a value of its own; `ours` the lines of the key in the first.
+std::vector<std::string> withKeyAgain(int keys, int n, Again form, std::vector<std::size_t>& ours) {
+    const std::string key = "Key" + std::to_string(n), value = std::to_string(n);
+    std::vector<std::string> lines = sectionLines(keys);
+    lines.insert(lines.begin(), "; kept");
+    ours = {static_cast<std::size_t>(n) + 1};
+    auto nextLine = [&](const std::string& line) {
+        lines.insert(lines.begin() + n + 2, line);
+        ours.push_back(static_cast<std::size_t>(n) + 2);
+    };
+    auto sectionAgain = [&](const char* heading) {
+        lines.push_back(heading);
+        lines.push_back("; between");
+        lines.push_back("  " + plat::toLower(key) + " =\t" + value);
+        ours.push_back(lines.size() - 1);
+    };
+    switch (form) {
+    case Again::NextLine: nextLine(key + "=" + value); break;
+    case Again::OtherCase: nextLine(plat::toUpper(key) + " = " + value); break;
+    case Again::SectionAgain: sectionAgain("[Readings]"); break;
+    case Again::SectionAgainOtherCase: sectionAgain("[ READINGS ]"); break;
+    case Again::Quoted: nextLine(key + "=\"" + value + "\""); break;
+    case Again::Thrice:
+        nextLine(key + "=" + value);
+        sectionAgain("[readings]");
+        break;
+    }
+    lines.push_back("[Elsewhere]");
+    lines.push_back(key + "=elsewhere");
+    return lines;
+}
+
+}  // namespace
+
+// A key given again with its own value reads as one key. A write of it, once and again, in a
+// short section (scanned) and a long one (hashed), with every line end, leaves a text that
+// reads whole with the value written: every line of the key in its section rewritten with its
+// own spelling of the key, and every other line as it was (the same key of another section
+// too).
+using IniSetKeyGivenAgain = skmtest::Rows;
+TEST_P(IniSetKeyGivenAgain, EveryLineOfTheKeyTakesTheValue) {
+    const AgainForm& c = skmtest::caseOf<AgainForm>();
+    for (const int keys : {4, 200})
+        for (const std::string end : {"\r\n", "\n", "\r"})
+            for (int n = 1; n <= keys; n += (keys > 10 ? 37 : 1)) {
+                SCOPED_TRACE(std::to_string(keys) + " keys, key " + std::to_string(n) + ", line end " +
+                             std::to_string(end.size()) + std::to_string(end[0]));
+                std::vector<std::size_t> ours;
+                std::vector<std::string> lines = withKeyAgain(keys, n, c.form, ours);
+                IniFile file = IniFile::parse(joined(lines, end));
+                ASSERT_FALSE(FindKeyGivenTwice(file).has_value());
+                for (const std::string value : {"written", "\"again\""}) {
+                    file.set("readings", "KEY" + std::to_string(n), value);
+                    for (const std::size_t at : ours)
+                        lines[at] = std::string(ini::ReadLine(lines[at]).name) + "=" + value;
+                    const std::string text = file.text();
+                    EXPECT_EQ(text, joined(lines, "\r\n"));
+                    const IniFile back = IniFile::parse(text);
+                    EXPECT_FALSE(FindKeyGivenTwice(back).has_value());
+                    EXPECT_FALSE(FindKeyGivenTwice(file).has_value());
+                    EXPECT_EQ(back.get("Readings", "Key" + std::to_string(n)), ini::Unquoted(value));
+                    EXPECT_EQ(back.get("Elsewhere", "Key" + std::to_string(n)), "elsewhere");
+                }
+            }
+}
+INSTANTIATE_TEST_SUITE_P(Forms, IniSetKeyGivenAgain, skmtest::rowsOf(kAgainForms));
+
+// In memory a key given twice with two values is written on each of its lines too: the text
+// then gives one value, and the check of the parse made before the write no longer names it
+// (another key given twice still is).
+TEST(IniSet, AKeyGivenTwiceWithTwoValuesTakesTheValueOnEachLine) {
+    IniFile file = IniFile::parse("[S]\r\nK=1\r\nk=2\r\nL=1\r\n[s]\r\nK=3\r\nL=2\r\n");
+    file.set("S", "K", "4");
+    EXPECT_EQ(file.text(), "[S]\r\nK=4\r\nk=4\r\nL=1\r\n[s]\r\nK=4\r\nL=2\r\n");
+    const auto left = FindKeyGivenTwice(file);
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(left->key, "L");
+    file.set("s", "l", "5");
+    EXPECT_FALSE(FindKeyGivenTwice(file).has_value());
+    EXPECT_FALSE(FindKeyGivenTwice(IniFile::parse(file.text())).has_value());
 }

@@ -4,6 +4,7 @@
 #include "platform/DateTime.h"
 #include "platform/Rtf.h"
 #include "platform/Seams.h"
+#include "shell/InterimList.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,55 @@ TEST(Printers, ATablesInstancesAreNamedAfterItsCases) {
 TEST(Printers, ACaseWithoutANameIsNamedAfterWhatItPrints) {
     const skmtest::CaseName name;
     EXPECT_EQ(name(testing::TestParamInfo<PrintedCase>(PrintedCase{4, 5}, 3)), "3_procedure_4__5_checked");
+}
+
+// A row of the start page's list prints each of its texts by name, whatever bytes a file
+// gives it: every byte, in every field and in the reason it cannot be continued, shows in the
+// row as it shows in the string.
+TEST(Printers, AnInterimRowPrintsEachFieldByName) {
+    struct Field {
+        const char* name;
+        std::string* (*member)(shell::InterimRow&);
+    };
+    const Field fields[] = {
+        {"fileName", [](shell::InterimRow& r) { return &r.fileName; }},
+        {"endDate", [](shell::InterimRow& r) { return &r.endDate; }},
+        {"owner", [](shell::InterimRow& r) { return &r.owner; }},
+        {"serialNumber", [](shell::InterimRow& r) { return &r.serialNumber; }},
+        {"file", [](shell::InterimRow& r) { return &r.refusal->file; }},
+        {"section", [](shell::InterimRow& r) { return &r.refusal->section; }},
+        {"key", [](shell::InterimRow& r) { return &r.refusal->key; }},
+        {"problem", [](shell::InterimRow& r) { return &r.refusal->problem; }},
+    };
+    calibdata::InterimRestoreResult refusal;
+    refusal.ok = false;
+    refusal.file = "InterimCal1.DDX";
+    refusal.section = "Operations Information";
+    refusal.key = "EndDate";
+    refusal.problem = "no date";
+    const shell::InterimRow base{"InterimCal1.DDX", "12/17/2026", "Center", "SN 1", refusal};
+    const std::string basePrinted = testing::PrintToString(base);
+    for (const Field& field : fields) {
+        for (int byte = 0; byte < 256; ++byte) {
+            shell::InterimRow row = base;
+            // A long text too, kept out of the row's own bytes.
+            const std::string text = "x" + std::string(1, static_cast<char>(byte)) + std::string(40, 'y');
+            *field.member(row) = text;
+            const std::string printed = testing::PrintToString(row);
+            SCOPED_TRACE(std::string(field.name) + ", byte " + std::to_string(byte) + ": " + printed);
+            EXPECT_NE(printed.find(std::string(field.name) + " " + testing::PrintToString(text)), std::string::npos);
+            EXPECT_NE(printed, basePrinted);
+            for (const Field& other : fields) {
+                if (other.member == field.member) continue;
+                shell::InterimRow copy = base;
+                EXPECT_NE(printed.find(std::string(other.name) + " " + testing::PrintToString(*other.member(copy))),
+                          std::string::npos);
+            }
+        }
+    }
+    // A row that can be continued says so, and a folder is told from a file.
+    shell::InterimRow plain{"InterimCal2.DDX", "12/17/2026", "Center", "SN 1"};
+    EXPECT_NE(testing::PrintToString(plain).find("folder false, refusal none}"), std::string::npos);
+    plain.folder = true;
+    EXPECT_NE(testing::PrintToString(plain).find("folder true"), std::string::npos);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -193,6 +195,47 @@ TEST_F(OutputFolderTest, TheRelativeAcceptanceSurvivesSavesAndAReopen) {
     EXPECT_EQ(reopened->NewSensorCalibrationCenterGain, state->NewSensorCalibrationCenterGain);
     SaveInterimCal(*reopened, pages2.pages);
     EXPECT_TRUE(results::InterimHoldsSensorAcceptance(*reopened));
+}
+
+// What the interim file holds of the sensors' acceptance is what the last save wrote or the
+// continue checked: the results page asks it again and again (every time the main menu comes
+// forward), and the file, read each time, could answer for another text than the one the
+// calibration holds. A file written over by hand since says nothing until it is continued.
+TEST_F(OutputFolderTest, TheSensorAcceptanceIsWhatTheLastSaveWroteOrTheContinueChecked) {
+    state->NumberLoadLevels = 3;
+    state->NumberDropsPerLoadLevel = 5;
+    state->RelTrials = 2;
+    for (int i = 0; i < 7; ++i) state->SensorData(i).FinalGain = 1.0 + i * 0.001;
+    calibtest::FillCenterConfig(*state);
+    calibdata::PDDXFile& warm = fakes.setup.warmUp;
+    warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("7");
+    warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+    warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1, 1, 1, 1, 1, 1, 1");
+    const std::filesystem::path file = dir.path() / state->InterimFileName;
+    SaveInterimCal(*state, fakes.pages);
+    const std::string without = skmtest::readFile(file);
+    results::AcceptSensorsState(*state, {2005, 3, 5});
+    SaveInterimCal(*state, fakes.pages);
+    const std::string with = skmtest::readFile(file);
+    ASSERT_NE(with.find("NewSensorCalibrationCenterDate"), std::string::npos);
+
+    // The save with the acceptance, the file written over without it: still accepted.
+    skmtest::writeFile(file, without);
+    EXPECT_TRUE(results::InterimHoldsSensorAcceptance(*state));
+
+    // Continued from the text without it, the file written over with it: not accepted; and
+    // the other way round.
+    for (const auto& [continued, over, holds] : {std::tuple{without, with, false}, std::tuple{with, without, true}}) {
+        auto reopened = std::make_unique<calibdata::CalibState>();
+        reopened->ProgramFolder = state->ProgramFolder;
+        reopened->InterimFileName = state->InterimFileName;
+        reopened->InterimBaseName = state->InterimBaseName;
+        reopened->NumberOfDeflectionSensors = 7;
+        skmtest::RecordingPages pages2(*reopened);
+        ASSERT_TRUE(calibdata::RestoreInterimCal(*reopened, pages2.pages, continued));
+        skmtest::writeFile(file, over);
+        EXPECT_EQ(results::InterimHoldsSensorAcceptance(*reopened), holds);
+    }
 }
 
 }  // namespace

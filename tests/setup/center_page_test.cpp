@@ -235,7 +235,7 @@ protected:
         interimFolder = dir.path() / "InterimCal20240315";
     }
     std::string key(const fs::path& file, const char* name) {
-        return plat::GetPrivateProfileString("FWD Calibration Center", name, "<none>", 0, file);
+        return plat::IniFile::load(file).get("FWD Calibration Center", name, "<none>");
     }
 };
 

@@ -31,7 +31,7 @@ protected:
         interimCopy = program / "InterimCal20240315" / "OrvaneCenterConfig.Ini";
     }
     std::string key(const char* section, const char* name) {
-        return plat::GetPrivateProfileString(section, name, "<none>", 0, interimCopy);
+        return plat::IniFile::load(interimCopy).get(section, name, "<none>");
     }
 };
 

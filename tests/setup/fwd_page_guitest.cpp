@@ -118,8 +118,8 @@ protected:
         QTest::mouseClick(control<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
     }
     std::string interimKey(const char* section, const char* key) {
-        return plat::GetPrivateProfileString(section, key, "<none>", 0,
-                                             program / "InterimCal20240315" / "OrvaneCenterConfig.Ini");
+        return plat::IniFile::load(program / "InterimCal20240315" / "OrvaneCenterConfig.Ini")
+            .get(section, key, "<none>");
     }
     // Owner ACME and FWD F25-1234 created through the two buttons.
     void createOwnerAndFWD() {

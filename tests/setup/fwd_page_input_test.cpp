@@ -34,8 +34,8 @@ protected:
     }
     // A key of the interim copy; "<none>" when it was not written.
     std::string interimKey(const char* section, const char* key) {
-        return plat::GetPrivateProfileString(section, key, "<none>", 0,
-                                             dir.path() / "InterimCal20240315" / "OrvaneCenterConfig.Ini");
+        return plat::IniFile::load(dir.path() / "InterimCal20240315" / "OrvaneCenterConfig.Ini")
+            .get(section, key, "<none>");
     }
 };
 
@@ -107,8 +107,8 @@ TEST_F(FWDPageInputTest, DatesTakenOnlyWhenAcceptedAndAnEmptyBoxLeavesNoDate) {
         EXPECT_EQ(loadCell ? s->LoadCell.CalibrationCenterDate : s->SensorCalibrationDate, c.held);
         EXPECT_EQ(loadCell ? s->SensorCalibrationDate : s->LoadCell.CalibrationCenterDate, before) << "the other date";
         EXPECT_EQ(Element(w, "Device Calibration", key), c.element);
-        EXPECT_EQ(plat::GetPrivateProfileString("Device Calibration", key, "", 0,
-                                                dir.path() / "InterimCal2" / "OrvaneCenterConfig.Ini"),
+        EXPECT_EQ(plat::IniFile::load(dir.path() / "InterimCal2" / "OrvaneCenterConfig.Ini")
+                      .get("Device Calibration", key, ""),
                   c.element);
         fs::remove_all(dir.path() / "InterimCal2");
     }
@@ -143,8 +143,8 @@ TEST_F(FWDPageInputTest, GainsTakenAsTheBoxShowsThem) {
         EXPECT_EQ(TakeLoadCellGain(*s, w, c.typed).kind, c.kind);
         EXPECT_EQ(s->LoadCell.InitialGain, c.loadCell);
         EXPECT_EQ(Element(w, "Device Calibration", "LoadCellCalibrationCenterGain"), c.loadCellKey);
-        EXPECT_EQ(plat::GetPrivateProfileString("Device Calibration", "LoadCellCalibrationCenterGain", "", 0,
-                                                dir.path() / "InterimCal3" / "OrvaneCenterConfig.Ini"),
+        EXPECT_EQ(plat::IniFile::load(dir.path() / "InterimCal3" / "OrvaneCenterConfig.Ini")
+                      .get("Device Calibration", "LoadCellCalibrationCenterGain", ""),
                   c.loadCellKey);
         EXPECT_EQ(TakeSensorGain(*s, 3, c.typed).kind, c.kind);
         EXPECT_EQ(s->SensorData(3).InitialGain, c.sensor);
@@ -205,7 +205,7 @@ TEST_F(FWDPageInputTest, AKeyTheCopyCannotTakeIsKeptAndToldOnce) {
         // A write that goes through, then the same failure again: told again.
         fs::remove_all(copy);
         TakeText(*state, warmUp, FWDText::LoadCellSerial, "LC-89");
-        EXPECT_EQ(plat::GetPrivateProfileString("Device Information", "LoadCellSerialNumber", "", 0, copy), "LC-89");
+        EXPECT_EQ(plat::IniFile::load(copy).get("Device Information", "LoadCellSerialNumber", ""), "LC-89");
         EXPECT_EQ(seams.box.asked.size(), 1u);
         fs::remove_all(copy);
         c.make(copy, twice);

@@ -161,14 +161,6 @@ constexpr Reader kReaders[] = {
      [](const std::string& text, const fs::path&, const fs::path&) { return fromIni(plat::IniFile::parse(text)); }},
     {"the INI service from the file",
      [](const std::string&, const fs::path& file, const fs::path&) { return fromIni(plat::IniFile::load(file)); }},
-    {"the classic profile service",
-     [](const std::string&, const fs::path& file, const fs::path&) {
-         auto get = [&](const char* section, const char* key) {
-             return plat::GetPrivateProfileString(section, key, "", 255, file);
-         };
-         return View{get(kHeader, "PDDXVersionNumber"), get(kCenter, "CalibrationCenter"),
-                     get(kCenter, "CalibrationCenterOperator")};
-     }},
     {"the PDDX reader",
      [](const std::string& text, const fs::path&, const fs::path&) {
          calibdata::PDDXFile f;
@@ -271,7 +263,7 @@ TEST_P(IniReaders, ReadTheFileAlike) {
                 }
                 EXPECT_EQ(r.read(text, file, dir.path()), c.view) << r.name;
             }
-            const auto twice = plat::FindKeyGivenTwice(text);
+            const auto twice = plat::FindKeyGivenTwice(plat::IniFile::parse(text));
             ASSERT_EQ(twice.has_value(), c.twice.has_value()) << "the check of a save";
             if (!twice) continue;
             EXPECT_EQ(twice->section, c.twice->section);

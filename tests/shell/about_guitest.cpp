@@ -1,6 +1,7 @@
 // The start page: the list of interim calibrations, selecting, opening and deleting one,
 // starting a new calibration or a review, and reading an updated center configuration.
 #include "tests/shell/PageFixture.h"
+#include "tests/shell/SavedCalibration.h"
 #include "tests/support/RecordingPages.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
@@ -22,6 +23,7 @@
 #include "tests/support/CaseRows.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -102,14 +104,21 @@ TEST_F(AboutTest, OneFileFillsOneRowUnderTheHeadings) {
     EXPECT_EQ(grid()->horizontalHeaderItem(3)->text(), "  FWD Serial Number   ");
 }
 
-TEST_F(AboutTest, ALowerCaseNameShowsTheFrameButNoRow) {
-    write(dir.path() / "interimcal20050301.DDX", interimText("01-Mar-2005", "A", "B"));
+// A save whose name is written in other letter case keeps the center configuration from
+// being updated as any other: it is listed, to be chosen, continued or deleted.
+TEST_F(AboutTest, ALowerCaseNameIsListedAndChosenAsAnyOther) {
+    write(dir.path() / "interimcal20050301.DDX", skmtest::SavedCalibrationText());
     load();
     EXPECT_TRUE(frameShown());
+    EXPECT_FALSE(child<QPushButton>("cmdReadCalCenterA")->isEnabled());
     ASSERT_EQ(grid()->rowCount(), 1);
-    EXPECT_EQ(cell(0, 0), "");
-    clickRow(0);  // the empty row selects nothing
-    EXPECT_FALSE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+    EXPECT_EQ(cell(0, 0), "interimcal20050301.DDX");
+    EXPECT_EQ(cell(0, 2), "State DOT");
+    clickRow(0);
+    EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
+    EXPECT_EQ(about->selectedFile(), "interimcal20050301.DDX");
+    EXPECT_TRUE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("cmdDeleteInterim")->isEnabled());
 }
 
 TEST_F(AboutTest, ABackupBesideTheCalibrationIsNotListed) {
@@ -141,12 +150,29 @@ TEST_F(AboutTest, ClickingARowHighlightsItAndRenamesNothing) {
     EXPECT_EQ(state->InterimBaseName, "InterimCal20050305");
 }
 
+// Start-up enables Open and Delete when calibrations are listed; they act on the row chosen,
+// so they wait for one rather than do nothing.
+TEST_F(AboutTest, OpenAndDeleteWaitForARowToBeChosen) {
+    write(dir.path() / "InterimCal20050301.DDX", skmtest::SavedCalibrationText());
+    load();
+    about->SetInterimButtonsEnabled(true);
+    EXPECT_FALSE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdDeleteInterim")->isEnabled());
+    clickRow(0);
+    about->SetInterimButtonsEnabled(true);
+    EXPECT_TRUE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("cmdDeleteInterim")->isEnabled());
+    about->SetInterimButtonsEnabled(false);
+    EXPECT_FALSE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+}
+
 TEST_F(AboutTest, DeleteAskedAndNoChangesNothing) {
     write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
     write(dir.path() / "InterimCal20050301" / "InterimCal.DDX", "copy");
     state->RefTrials = 2;
     load();
     clickRow(0);
+    seams.box.asked.clear();  // the file is no save: choosing it said why
     seams.box.answers.push_back(plat::vbNo);
     click("cmdDeleteInterim");
     ASSERT_EQ(seams.box.asked.size(), 1u);
@@ -220,29 +246,49 @@ TEST_F(AboutTest, DeletingAnotherCalibrationLeavesTheOneInHandAlone) {
     EXPECT_EQ(state->RefTrials, 3);
 }
 
-// A file the list cannot read, or one without an end date, is never a dead end: choosing a
-// file the list cannot read says why (the file, the key and both values); Open asks and gives
-// the continue's refusal; Delete asks and deletes it, and the center configuration can be
-// updated again.
+// A row that cannot be continued is never a dead end: choosing it says why, naming the file,
+// in words of its kind (a key given twice with both values, a calibration never saved, a
+// folder named like a save, an empty file, a date key holding a clock time, an entry that
+// cannot be read); Open says the same and asks nothing; Delete asks and deletes it, and the
+// center configuration can be updated again.
 struct StuckFile {
     const char* name;
-    std::string text;
-    // What choosing the row says (empty: nothing) and what the continue's refusal names.
-    std::vector<std::string> chosenSays, refusalSays;
+    std::function<void(const fs::path& file)> make;
+    std::vector<std::string> says;  // what choosing the row and Open say
 };
+
+std::string withEndDate(const std::string& save, const std::string& value) {
+    const std::size_t at = save.find("\r\nEndDate");
+    const std::size_t eq = save.find('=', at);
+    const std::size_t from = save.find_first_not_of(' ', eq + 1);
+    return save.substr(0, from) + value + save.substr(save.find('\r', from));
+}
 
 const StuckFile kStuckFiles[] = {
     {"KeyGivenTwiceInAnotherCase",
-     interimText("01-Mar-2005", "State DOT", "8002-12") +
-         "[FWD Calibration Center]\r\nNumberLoadLevels=3\r\nnumberloadlevels=4\r\n",
-     {"Key \"numberloadlevels\" in section [FWD Calibration Center]:", "\"3\"", "\"4\""},
-     {"Key \"numberloadlevels\" in section [FWD Calibration Center]:", "\"3\"", "\"4\""}},
+     [](const fs::path& f) {
+         write(f, interimText("01-Mar-2005", "State DOT", "8002-12") +
+                      "[FWD Calibration Center]\r\nNumberLoadLevels=3\r\nnumberloadlevels=4\r\n");
+     },
+     {"Key \"numberloadlevels\" in section [FWD Calibration Center]:", "\"3\"", "\"4\"", "mend the file"}},
     {"KeyOfTheListGivenTwice",
-     interimText("01-Mar-2005", "State DOT", "8002-12") + "[Device Information]\r\nDeviceOwner=County\r\n",
-     {"Key \"DeviceOwner\" in section [Device Information]:", "\"State DOT\"", "\"County\""},
-     {"Key \"DeviceOwner\"", "\"State DOT\"", "\"County\""}},
-    {"NoEndDate", interimText("", "A", "1") + "[FWD Calibration Center]\r\nCalibrationCenter=X\r\n", {},
-     {"unfinished calibration"}},
+     [](const fs::path& f) {
+         write(f, interimText("01-Mar-2005", "State DOT", "8002-12") + "[Device Information]\r\nDeviceOwner=County\r\n");
+     },
+     {"Key \"DeviceOwner\" in section [Device Information]:", "\"State DOT\"", "\"County\""}},
+    {"NoEndDate",
+     [](const fs::path& f) { write(f, interimText("", "A", "1") + "[FWD Calibration Center]\r\nCalibrationCenter=X\r\n"); },
+     {"Cannot continue the interim calibration", "unfinished calibration"}},
+    {"AFolderNamedLikeASave", [](const fs::path& f) { fs::create_directories(f); },
+     {"Cannot continue the interim calibration", "It is a folder, not a file"}},
+    {"AFolderNamedLikeASaveWithFiles", [](const fs::path& f) { write(f / "InterimCal.DDX", skmtest::SavedCalibrationText()); },
+     {"It is a folder, not a file", "everything in it"}},
+    {"AnEmptyFile", [](const fs::path& f) { write(f, ""); }, {"Cannot continue the interim calibration", "The file is empty"}},
+    {"AnEndDateHoldingATime", [](const fs::path& f) { write(f, withEndDate(skmtest::SavedCalibrationText(), "14:30")); },
+     {"Cannot read the interim calibration file", "Key \"EndDate\" in section [Operations Information]:", "14:30",
+      "mend the file"}},
+    {"ALinkToNothing", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "nowhere.DDX", f); },
+     {"Cannot read the interim calibration file", "No such file or directory"}},
 };
 
 void PrintTo(const StuckFile& c, std::ostream* os) { *os << c.name; }
@@ -254,7 +300,7 @@ protected:
         write(exe.path() / calibdata::lifecycle::ConverterExecutableName(), "x");
         calibdata::lifecycle::SetExecutableFolder(exe.path());
         state->ReviewMode = true;
-        write(dir.path() / "InterimCal20050301.DDX", GetParam().text);
+        GetParam().make(file());
         load();
     }
     void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
@@ -262,48 +308,41 @@ protected:
     const fs::path file() const { return dir.path() / "InterimCal20050301.DDX"; }
 };
 
-TEST_P(StuckInterimFile, ChoosingSaysWhyOpenGivesTheRefusalAndDeleteDeletes) {
+TEST_P(StuckInterimFile, ChoosingAndOpenSayWhyAndDeleteDeletes) {
     const StuckFile& c = GetParam();
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), "InterimCal20050301.DDX");
+    EXPECT_FALSE(child<QPushButton>("cmdReadCalCenterA")->isEnabled());
     clickRow(0);
     EXPECT_TRUE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
-    if (c.chosenSays.empty()) {
-        EXPECT_TRUE(seams.box.asked.empty());
-    } else {
-        ASSERT_EQ(seams.box.asked.size(), 1u);
-        const plat::MessageBoxRequest& why = seams.box.asked[0];
-        EXPECT_EQ(why.title, "Cannot Read Interim Calibration File");
-        EXPECT_EQ(why.buttons, plat::vbOKOnly);
-        EXPECT_NE(why.text.find(file().string()), std::string::npos) << why.text;
-        for (const std::string& word : c.chosenSays) EXPECT_NE(why.text.find(word), std::string::npos) << word << "\n" << why.text;
-        EXPECT_NE(why.text.find("\"Delete Interim Calibration\""), std::string::npos) << why.text;
-    }
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    const plat::MessageBoxRequest why = seams.box.asked[0];
+    EXPECT_EQ(why.title, "Cannot Read Interim Calibration File");
+    EXPECT_EQ(why.buttons, plat::vbOKOnly);
+    EXPECT_NE(why.text.find(file().string()), std::string::npos) << why.text;
+    for (const std::string& word : c.says) EXPECT_NE(why.text.find(word), std::string::npos) << word << "\n" << why.text;
+    EXPECT_NE(why.text.find("\"Delete Interim Calibration\""), std::string::npos) << why.text;
 
-    // Open: its question, then the continue's refusal naming the file and why.
+    // Open: the same words, no question, and nothing begins.
     seams.box.asked.clear();
-    seams.box.answers = {plat::vbYes, plat::vbOK};
     click("cmdOpenInterimCal");
-    ASSERT_EQ(seams.box.asked.size(), 2u);
-    EXPECT_EQ(seams.box.asked[0].title, "Continue an Interim Calibration");
-    EXPECT_EQ(seams.box.asked[0].text.rfind("Are you sure you want to use the following interim calibration?\r\n"
-                                            "InterimCal20050301.DDX", 0), 0u) << seams.box.asked[0].text;
-    const plat::MessageBoxRequest& refusal = seams.box.asked[1];
-    EXPECT_EQ(refusal.title, "Cannot Read Interim Calibration File (304)");
-    EXPECT_NE(refusal.text.find(file().string()), std::string::npos) << refusal.text;
-    for (const std::string& word : c.refusalSays) EXPECT_NE(refusal.text.find(word), std::string::npos) << word << "\n" << refusal.text;
-    EXPECT_EQ(host.frontPage(), about);
-    EXPECT_TRUE(fs::exists(file()));
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].title, why.title);
+    EXPECT_EQ(seams.box.asked[0].text, why.text);
+    EXPECT_TRUE(fakes.log.empty());
+    EXPECT_EQ(state->InterimFileName, "");
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file())));
 
-    // Delete: its question, then the file and its folder are gone and the center
+    // Delete: its question, then the entry and its folder are gone and the center
     // configuration can be updated again.
     seams.box.asked.clear();
     seams.box.answers = {plat::vbOK, plat::vbYes};
-    if (c.chosenSays.empty()) seams.box.answers.pop_front();
     clickRow(0);
     click("cmdDeleteInterim");
-    ASSERT_EQ(seams.box.asked.size(), c.chosenSays.empty() ? 1u : 2u);
+    ASSERT_EQ(seams.box.asked.size(), 2u);
     EXPECT_EQ(seams.box.asked.back().text.rfind("Are you sure you want to delete the selected interim calibration data?\r\n"
                                                 "InterimCal20050301.DDX", 0), 0u) << seams.box.asked.back().text;
-    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
     EXPECT_FALSE(frameShown());
     EXPECT_TRUE(child<QPushButton>("cmdReadCalCenterA")->isEnabled());
 }
@@ -311,7 +350,7 @@ TEST_P(StuckInterimFile, ChoosingSaysWhyOpenGivesTheRefusalAndDeleteDeletes) {
 INSTANTIATE_TEST_SUITE_P(Files, StuckInterimFile, skmtest::rowsOf(kStuckFiles), skmtest::caseName<StuckFile>);
 
 TEST_F(AboutTest, OpenAskedAndNoChangesNothing) {
-    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "", "8002-12"));
+    write(dir.path() / "InterimCal20050301.DDX", skmtest::SavedCalibrationText());
     load();
     clickRow(0);
     seams.box.answers.push_back(plat::vbNo);
@@ -319,7 +358,8 @@ TEST_F(AboutTest, OpenAskedAndNoChangesNothing) {
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_EQ(seams.box.asked[0].title, "Continue an Interim Calibration");
     EXPECT_EQ(seams.box.asked[0].text, "Are you sure you want to use the following interim calibration?\r\n"
-                                       "InterimCal20050301.DDX\r\nDate: 01-Mar-2005\r\nFWD Serial Number: 8002-12");
+                                       "InterimCal20050301.DDX\r\nDate: 03-05-2005\r\nFWD Owner: State DOT\r\n"
+                                       "FWD Serial Number: 8002-12");
     EXPECT_EQ(seams.box.asked[0].icon, plat::vbQuestion);
     EXPECT_EQ(seams.box.asked[0].defaultButton, plat::vbDefaultButton2);
     EXPECT_EQ(state->InterimFileName, "");
@@ -330,7 +370,7 @@ TEST_F(AboutTest, OpenYesMakesTheChosenFileTheCalibrationInHand) {
     skmtest::TempDir exe;
     write(exe.path() / calibdata::lifecycle::ConverterExecutableName(), "x");
     calibdata::lifecycle::SetExecutableFolder(exe.path());
-    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
+    write(dir.path() / "InterimCal20050301.DDX", skmtest::SavedCalibrationText());
     state->ReviewMode = true;
     state->SetupPending = true;
     load();
@@ -355,19 +395,22 @@ TEST_P(FailedRestore, LeavesTheFolderAsItWasAndEnablesNoStep) {
     skmtest::TempDir exe;
     write(exe.path() / calibdata::lifecycle::ConverterExecutableName(), "x");
     calibdata::lifecycle::SetExecutableFolder(exe.path());
-    // The file lacks the keys of the calibration's counts: the restore stops there.
-    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
+    // A save the continue takes, whose restore stops on its way: a page call fails once the
+    // setup page has taken the center configuration (and written the folder's copy) and
+    // allowed the calibration.
+    write(dir.path() / "InterimCal20050301.DDX", skmtest::SavedCalibrationText());
     const fs::path folder = dir.path() / "InterimCal20050301";
     if (folderBefore) {
         write(folder / "OrvaneCenterConfig.Ini", "[FWD Calibration Center]\r\nCalibrationCenter=Before\r\n");
         write(folder / "Drop 001.txt", "1\r\n");
     }
-    // As the setup page does: reading the center configuration writes the folder's copy.
-    fakes.on["frmSetup.ReadCalCenterConfig"] = [&](const std::string&) {
+    // As the setup page does: taking the center configuration writes the folder's copy.
+    fakes.on["frmSetup.TakeCalCenterConfig"] = [&](const std::string&) {
         write(folder / "OrvaneCenterConfig.Ini", "[FWD Calibration Center]\r\nCalibrationCenter=Half read\r\n");
         write(folder / "Scratch.tmp", "x");
     };
     fakes.on["frmSetup.AllowCalibration"] = [&](const std::string&) { fakes.pages.mainMenu->SetCalLoadCellEnabled(true); };
+    fakes.failIn = "frmSetup.SelectGeneralSection";
     state->ReviewMode = true;
     load();
     clickRow(0);

@@ -1,13 +1,23 @@
 // The start page's list of interim calibrations: which files are listed, their keys, the
 // confirmation texts, the next free name of a day and the deletion of a calibration.
 #include "shell/InterimList.h"
+#include "platform/FakeSeams.h"
+#include "tests/shell/SavedCalibration.h"
+#include "tests/support/CaseRows.h"
 #include "tests/support/KeyGivenAgain.h"
+#include "tests/support/SaveVariants.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <tuple>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace shell;
@@ -34,13 +44,21 @@ TEST(InterimList, WhichNamesAreInterimFiles) {
     const Case cases[] = {
         {"InterimCal20050301.DDX", true},     {"InterimCal20050301-2.ddx", true}, {"InterimCal.DDX", true},
         {"InterimCal20050301.bak", false},    {"InterimCal20050301.DDX.bak", false},
-        {"interimcal20050301.DDX", false},    {"InterimCal20050301", false},       {"Other.DDX", false},
-        {"InterimCal", false},
+        {"interimcal20050301.DDX", true},     {"INTERIMCAL20050301.ddx", true},   {"InterimCal20050301", false},
+        {"Other.DDX", false},                 {"InterimCal", false},              {"interimcal.bak", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsInterimFileName(c.name), c.want) << c.name;
 }
 
-TEST(InterimList, ListsOnlyCalibrationFilesSortedWithTheirKeys) {
+// The cells of a row: name, end date, owner, serial number, and whether it is a folder.
+std::tuple<std::string, std::string, std::string, std::string, bool> cellsOf(const InterimRow& r) {
+    return {r.fileName, r.endDate, r.owner, r.serialNumber, r.folder};
+}
+
+// Every entry named as a calibration is listed, whatever its letter case and whatever it
+// is: each keeps the center configuration from being updated, so each must be there to be
+// chosen and deleted. A backup and the calibration's own folder are not.
+TEST(InterimList, ListsEveryEntryNamedAsACalibrationSortedWithTheirKeys) {
     skmtest::TempDir dir;
     write(dir.path() / "InterimCal20050302.DDX", interimText("02-Mar-2005", "", "8002-77"));
     write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
@@ -50,20 +68,22 @@ TEST(InterimList, ListsOnlyCalibrationFilesSortedWithTheirKeys) {
     fs::create_directories(dir.path() / "InterimCal20050304.DDX");      // a folder with a file's name
 
     const std::vector<InterimRow> rows = ListInterimCalibrations(dir);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (InterimRow{"InterimCal20050301.DDX", "01-Mar-2005", "State DOT", "8002-12"}));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(cellsOf(rows[0]), std::tuple("InterimCal20050301.DDX", "01-Mar-2005", "State DOT", "8002-12", false));
     // An empty owner leaves its cell empty and the serial number in its own column.
-    EXPECT_EQ(rows[1], (InterimRow{"InterimCal20050302.DDX", "02-Mar-2005", "", "8002-77"}));
+    EXPECT_EQ(cellsOf(rows[1]), std::tuple("InterimCal20050302.DDX", "02-Mar-2005", "", "8002-77", false));
+    EXPECT_EQ(cellsOf(rows[2]), std::tuple("InterimCal20050304.DDX", "", "", "", true));
+    EXPECT_EQ(cellsOf(rows[3]), std::tuple("interimcal20050303.DDX", "03-Mar-2005", "Lower", "2", false));
 }
 
-TEST(InterimList, ExistenceTestIgnoresCaseWhileTheListDoesNot) {
+TEST(InterimList, ExistenceAndTheListAgree) {
     skmtest::TempDir dir;
     EXPECT_FALSE(AnyInterimFile(dir));
     write(dir.path() / "InterimCal20050301.bak", "x");
     EXPECT_FALSE(AnyInterimFile(dir));
     write(dir.path() / "interimcal20050301.DDX", interimText("01-Mar-2005", "A", "B"));
     EXPECT_TRUE(AnyInterimFile(dir));
-    EXPECT_TRUE(ListInterimFiles(dir).empty());
+    EXPECT_EQ(ListInterimFiles(dir), std::vector<std::string>{"interimcal20050301.DDX"});
     EXPECT_TRUE(ListInterimFiles(dir.path() / "missing").empty());
     EXPECT_FALSE(AnyInterimFile(fs::path()));
 }
@@ -79,8 +99,10 @@ TEST(InterimList, ValuesAreCutAndAMissingFileGivesEmptyValues) {
     EXPECT_EQ(shortRow.owner.size(), 254u);
     // A file gone since the list was made: empty values, and the system's reason why.
     const InterimRow gone = ReadInterimRow(dir, "InterimCal19990101.DDX");
-    EXPECT_EQ(gone, (InterimRow{"InterimCal19990101.DDX", "", "", "", "No such file or directory"}));
-    EXPECT_EQ(UnreadableInterimText(dir.path() / gone.fileName, gone),
+    EXPECT_EQ(cellsOf(gone), std::tuple("InterimCal19990101.DDX", "", "", "", false));
+    ASSERT_TRUE(gone.refusal);
+    EXPECT_EQ(gone.refusal->problem, "No such file or directory");
+    EXPECT_EQ(UnreadableInterimText(gone),
               "Cannot read the interim calibration file\r\n" + (dir.path() / gone.fileName).string() +
                   "\r\n\r\nNo such file or directory\r\n\r\nIt cannot be continued as it is: mend the file and "
                   "open it again, or delete it with \"Delete Interim Calibration\".");
@@ -94,7 +116,7 @@ TEST(InterimList, AFileGivingAKeyTwiceWithTwoValuesIsListedAsUnreadable) {
     skmtest::TempDir dir;
     const std::string good = interimText("01-Mar-2005", "State DOT", "8002-061") +
                              "[FWD Calibration Center]\r\nNumberLoadLevels=3\r\n";
-    const InterimRow shown{"InterimCal20050301.DDX", "01-Mar-2005", "State DOT", "8002-061"};
+    const auto shown = std::tuple("InterimCal20050301.DDX", "01-Mar-2005", "State DOT", "8002-061", false);
     for (const auto& [section, key, other] :
          {std::tuple{"Operations Information", "EndDate", "02-Mar-2005"},
           std::tuple{"Device Information", "DeviceOwner", "County"},
@@ -103,13 +125,21 @@ TEST(InterimList, AFileGivingAKeyTwiceWithTwoValuesIsListedAsUnreadable) {
         for (const skmtest::KeyGivenAgain& v : skmtest::KeyGivenAgainVariants(good, key, other)) {
             SCOPED_TRACE(v.what);
             write(dir.path() / "InterimCal20050301.DDX", v.text);
-            InterimRow want = shown;
-            if (v.twoValues)
-                want = {"InterimCal20050301.DDX", "", "", "",
-                        "Key \"" + v.againKey + "\" in section [" + section + "]:\r\nthe key " + v.refusal()};
-            EXPECT_EQ(ReadInterimRow(dir, "InterimCal20050301.DDX"), want);
-            EXPECT_EQ(ListInterimCalibrations(dir), std::vector<InterimRow>{want});
-            EXPECT_EQ(InterimRowOfText("InterimCal20050301.DDX", v.text, dir.path() / "InterimCal20050301.DDX"), want);
+            const InterimRow row = ReadInterimRow(dir, "InterimCal20050301.DDX");
+            EXPECT_EQ(ListInterimCalibrations(dir), std::vector<InterimRow>{row});
+            EXPECT_EQ(InterimRowOfText("InterimCal20050301.DDX", v.text, dir.path() / "InterimCal20050301.DDX"), row);
+            // The file is no save, so every row says why it cannot be continued; a key given
+            // twice with two values is what it says first.
+            ASSERT_TRUE(row.refusal);
+            const std::string why = UnreadableInterimText(row);
+            const std::string given = "Key \"" + v.againKey + "\" in section [" + section + "]:\r\nthe key " + v.refusal();
+            if (v.twoValues) {
+                EXPECT_EQ(cellsOf(row), std::tuple("InterimCal20050301.DDX", "", "", "", false));
+                EXPECT_NE(why.find(given), std::string::npos) << why;
+            } else {
+                EXPECT_EQ(cellsOf(row), shown);
+                EXPECT_EQ(why.find("the key is given twice"), std::string::npos) << why;
+            }
         }
     }
 }
@@ -166,6 +196,138 @@ TEST(InterimList, FolderOfAChosenFile) {
         {"A.ini", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(FolderOfFile(c.path), c.want) << c.path;
+}
+
+// The text with the value of the first line of `key` (as "key = value" or "key=value")
+// replaced by `value`.
+std::string withValue(std::string text, const std::string& key, const std::string& value) {
+    for (std::size_t at = text.find("\n" + key); at != std::string::npos; at = text.find("\n" + key, at + 1)) {
+        std::size_t eq = at + 1 + key.size();
+        while (eq < text.size() && text[eq] == ' ') ++eq;
+        if (eq >= text.size() || text[eq] != '=') continue;
+        std::size_t from = eq + 1;
+        while (from < text.size() && text[from] == ' ') ++from;
+        text.replace(from, text.find('\r', from) - from, value);
+        return text;
+    }
+    ADD_FAILURE() << "no key " << key;
+    return text;
+}
+
+// The text with a line given just after the heading of `section`.
+std::string withLineIn(std::string text, const std::string& section, const std::string& line) {
+    const std::size_t at = text.find("[" + section + "]\r\n");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no section " << section;
+        return text;
+    }
+    text.insert(at + section.size() + 4, line + "\r\n");
+    return text;
+}
+
+// Every kind of entry the list shows that cannot be continued says why, in words of its
+// kind, naming the entry; a save that can be continued says nothing.
+struct WhyCase {
+    const char* name;
+    // Makes the entry `InterimCal20050301.DDX` in the folder; `save` is a good save's text.
+    std::function<void(const fs::path& folder, const std::string& save)> make;
+    std::vector<std::string> says;  // empty: the row can be continued
+};
+
+void PrintTo(const WhyCase& c, std::ostream* os) { *os << c.name; }
+
+const fs::path kEntry = "InterimCal20050301.DDX";
+
+const WhyCase kWhyCases[] = {
+    {"AGoodSave", [](const fs::path& f, const std::string& save) { write(f / kEntry, save); }, {}},
+    {"AFolderNamedLikeASave", [](const fs::path& f, const std::string&) { fs::create_directories(f / kEntry); },
+     {"Cannot continue the interim calibration", "It is a folder, not a file", "\"Delete Interim Calibration\""}},
+    {"AFolderNamedLikeASaveWithFiles",
+     [](const fs::path& f, const std::string& save) { write(f / kEntry / "InterimCal.DDX", save); },
+     {"Cannot continue the interim calibration", "It is a folder, not a file", "\"Delete Interim Calibration\""}},
+    {"AnEmptyFile", [](const fs::path& f, const std::string&) { write(f / kEntry, ""); },
+     {"Cannot continue the interim calibration", "The file is empty", "\"Delete Interim Calibration\""}},
+    {"AFileOfBlankLines", [](const fs::path& f, const std::string&) { write(f / kEntry, "\r\n \r\n\t\n\r"); },
+     {"The file is empty"}},
+    {"AFileOfItsFirstHeadingOnly",
+     [](const fs::path& f, const std::string&) { write(f / kEntry, "[Pavement Deflection Data Exchange File]\r\n"); },
+     {"Cannot read the interim calibration file", "the key is missing", "mend the file"}},
+    {"AnEndDateHoldingATime",
+     [](const fs::path& f, const std::string& save) {
+         write(f / kEntry, withValue(save, "EndDate", "14:30"));
+     },
+     {"Cannot read the interim calibration file", "Key \"EndDate\" in section [Operations Information]:",
+      "mend the file"}},
+    {"AFolderTheSaveNamesIsGone",
+     [](const fs::path& f, const std::string& save) {
+         write(f / kEntry, withLineIn(save, "Device Calibration", "DeviceOwnerFolder=" + (f / "Gone").string()));
+     },
+     {"Key \"DeviceOwnerFolder\" in section [Device Calibration]:", "does not exist"}},
+    {"ANeverSavedCalibration",
+     [](const fs::path& f, const std::string&) {
+         write(f / kEntry, "[FWD Calibration Center]\r\nCalibrationCenter=X\r\n");
+     },
+     {"Cannot continue the interim calibration", "unfinished calibration"}},
+    {"ALinkToNothing",
+     [](const fs::path& f, const std::string&) { fs::create_symlink(f / "nowhere.DDX", f / kEntry); },
+     {"Cannot read the interim calibration file", "No such file or directory", "mend the file"}},
+    {"ANamedPipe",
+     [](const fs::path& f, const std::string&) { ASSERT_EQ(::mkfifo((f / kEntry).c_str(), 0600), 0); },
+     {"Cannot read the interim calibration file", "named pipe"}},
+};
+
+class RowWhy : public testing::Test, public skmtest::WithCase<WhyCase> {
+protected:
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir dir;
+};
+
+TEST_P(RowWhy, EveryRowThatCannotBeContinuedSaysWhy) {
+    const WhyCase& c = GetParam();
+    seams.clock.current = {2005, 3, 1, 9, 15, 0};
+    c.make(dir.path(), skmtest::SavedCalibrationText());
+    const std::vector<InterimRow> rows = ListInterimCalibrations(dir);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(AnyInterimFile(dir));
+    const InterimRow& row = rows[0];
+    EXPECT_EQ(row.fileName, kEntry.string());
+    if (c.says.empty()) {
+        EXPECT_FALSE(row.refusal) << UnreadableInterimText(row);
+        EXPECT_EQ(row.owner, "State DOT");
+        return;
+    }
+    ASSERT_TRUE(row.refusal);
+    const std::string why = UnreadableInterimText(row);
+    EXPECT_NE(why.find((dir.path() / kEntry).string()), std::string::npos) << why;
+    for (const std::string& word : c.says) EXPECT_NE(why.find(word), std::string::npos) << word << "\n" << why;
+    // A file that reads: what the continue itself would say of the same text.
+    std::error_code ec;
+    if (fs::is_regular_file(dir.path() / kEntry, ec)) {
+        EXPECT_EQ(row.refusal, calibdata::ContinueRefusal(plat::readFileBytes(dir.path() / kEntry), dir.path() / kEntry));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RowWhy, skmtest::rowsOf(kWhyCases), skmtest::caseName<WhyCase>);
+
+// Every date key of a save holding a clock time, and every time key a date, in each form the
+// save writes one: the row says which key, before anything is asked.
+TEST(InterimList, EveryDateOrTimeOfTheOtherKindIsSaidWhenChosen) {
+    plat::ScopedFakeSeams seams;
+    seams.clock.current = {2005, 3, 1, 9, 15, 0};
+    skmtest::TempDir dir;
+    const std::string good = skmtest::SavedCalibrationText();
+    ASSERT_FALSE(calibdata::ContinueRefusal(good, dir.path() / kEntry));
+    int tried = 0;
+    for (const skmtest::SaveVariant& v : skmtest::EditedSaveVariants(good)) {
+        if (v.kind != skmtest::SaveVariant::Kind::OtherDateKind) continue;
+        SCOPED_TRACE(v.what);
+        ++tried;
+        const InterimRow row = InterimRowOfText(kEntry.string(), v.text, dir.path() / kEntry, 254);
+        ASSERT_TRUE(row.refusal);
+        EXPECT_NE(UnreadableInterimText(row).find("Key \"" + v.key + "\" in section ["), std::string::npos)
+            << UnreadableInterimText(row);
+    }
+    EXPECT_GT(tried, 0);
 }
 
 class InterimDeleteTest : public testing::Test {
@@ -246,5 +408,84 @@ TEST_F(InterimDeleteTest, NamesThatLeaveTheFolderDeleteNothing) {
     }
     EXPECT_TRUE(fs::exists(outside.path() / "InterimCal1.DDX"));
 }
+
+// A deletion killed at any of its steps (before each entry inside the folder, the folder,
+// the listed entry) leaves the calibration listed, and a second Delete removes all that is
+// left: a kill never leaves a folder that nothing lists. The child process is killed as the
+// system would kill the program, with nothing cleaned up.
+struct KilledDelete {
+    const char* name;
+    std::function<void(const fs::path& folder, const fs::path& outside)> make;
+};
+
+void PrintTo(const KilledDelete& c, std::ostream* os) { *os << c.name; }
+
+const KilledDelete kKilledDeletes[] = {
+    {"AFileWithItsFolder",
+     [](const fs::path& f, const fs::path& outside) {
+         write(f / "InterimCal20050301.DDX", "x");
+         write(f / "InterimCal20050301" / "InterimCal.DDX", "copy");
+         write(f / "InterimCal20050301" / "drops" / "Drop1.txt", "d");
+         write(f / "InterimCal20050301" / "drops" / "Drop2.txt", "d");
+         fs::permissions(f / "InterimCal20050301" / "drops", fs::perms::owner_read | fs::perms::owner_exec,
+                         fs::perm_options::replace);
+         fs::create_directory_symlink(outside, f / "InterimCal20050301" / "link");
+     }},
+    {"AFolderNamedLikeASave",
+     [](const fs::path& f, const fs::path&) {
+         write(f / "InterimCal20050301.DDX" / "InterimCal.DDX", "copy");
+         write(f / "InterimCal20050301.DDX" / "sub" / "a.txt", "a");
+         write(f / "InterimCal20050301" / "b.txt", "b");
+     }},
+    {"ALowerCaseFileBesideItsFolder",
+     [](const fs::path& f, const fs::path&) {
+         write(f / "interimcal20050301.ddx", "x");
+         write(f / "interimcal20050301" / "c.txt", "c");
+     }},
+};
+
+class KilledDeletion : public testing::Test, public skmtest::WithCase<KilledDelete> {};
+
+TEST_P(KilledDeletion, LeavesTheCalibrationListedAndDeletable) {
+    const KilledDelete& c = GetParam();
+    skmtest::TempDir outside;
+    write(outside.path() / "precious.txt", "p");
+    for (int killAt = 0;; ++killAt) {
+        SCOPED_TRACE(testing::Message() << "killed before removal " << killAt);
+        skmtest::TempDir dir;
+        c.make(dir.path(), outside.path());
+        const std::vector<std::string> listed = ListInterimFiles(dir);
+        ASSERT_EQ(listed.size(), 1u);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int step = 0;
+            DeleteInterimCalibration(dir, listed[0], [&](const fs::path&) {
+                if (step++ == killAt) ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            // Every removal has been the last step of a killed deletion.
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_GT(killAt, 1);
+            EXPECT_FALSE(AnyInterimFile(dir));
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(ListInterimFiles(dir), listed);
+        EXPECT_TRUE(AnyInterimFile(dir));
+        const InterimDeletion again = DeleteInterimCalibration(dir, listed[0]);
+        EXPECT_EQ(again.error, "");
+        EXPECT_TRUE(again.fileRemoved);
+        EXPECT_FALSE(AnyInterimFile(dir));
+        EXPECT_TRUE(fs::is_empty(dir.path())) << "something of the calibration is left";
+        EXPECT_TRUE(fs::exists(outside.path() / "precious.txt"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calibrations, KilledDeletion, skmtest::rowsOf(kKilledDeletes), skmtest::caseName<KilledDelete>);
 
 }  // namespace

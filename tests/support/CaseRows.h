@@ -1,9 +1,10 @@
-// One parameter type for every table of cases of a test program.
+// One parameter type that the tables of cases of a test program can share.
 //
 // Each parameter type of a parameterized suite brings its own copy of the test framework's
 // machinery (generators, iterators, factories, vectors of the type): some three hundred
-// functions a type. The suites here take a row instead, the same type for all: a pointer to
-// the case, which stays in its table, and how to print it. The fixture's GetParam() gives the
+// functions a type. A suite that takes a row instead shares that copy with every other such
+// suite of its program (others still take their own case type): a row is a pointer to the
+// case, which stays in its table, and how to print it. The fixture's GetParam() gives the
 // case itself, so that a test reads as with a parameter of the case's own type; the case is
 // printed as the framework prints it (its PrintTo, else its `name`, else its bytes), in the
 // list of tests and in a failure.
@@ -21,7 +22,7 @@
 // A row remembers its case's type: a row read as another type (a fixture or caseOf<> of the
 // wrong case) throws at the first read, naming both types, instead of reading past the
 // table. A table is an lvalue that outlives the tests: a temporary (a braced list, a vector
-// returned by a function) does not compile as one.
+// returned by a function) does not compile as one, whole (rowsOf) or in part (rowsAt).
 #pragma once
 
 #include "tests/support/Printers.h"
@@ -68,9 +69,12 @@ const Case& caseAt(const CaseRow& row) {
     return *static_cast<const Case*>(row.c);
 }
 
-// The rows of `count` cases of type Case, from `first` on.
+namespace detail {
+
+// The rows of `count` cases of type Case, from `first` on. Not for tests: a pointer does not
+// say whether its table outlives the tests.
 template <class Case>
-::testing::internal::ParamGenerator<CaseRow> rowsAt(const Case* first, std::size_t count) {
+::testing::internal::ParamGenerator<CaseRow> rowsFrom(const Case* first, std::size_t count) {
     std::vector<CaseRow> rows;
     rows.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -78,15 +82,39 @@ template <class Case>
     return ::testing::ValuesIn(rows);
 }
 
+template <class Case>
+::testing::internal::ParamGenerator<CaseRow> rowsFrom(const Case* table, std::size_t size, std::size_t first,
+                                                      std::size_t count) {
+    if (first > size || count > size - first)
+        throw std::out_of_range("rows " + std::to_string(first) + " to " + std::to_string(first + count) +
+                                " of a table of " + std::to_string(size) + " cases");
+    return rowsFrom(table + first, count);
+}
+
+}  // namespace detail
+
 // The table must outlive the tests: a table at namespace scope, or a function's static.
 template <class Case, std::size_t N>
 ::testing::internal::ParamGenerator<CaseRow> rowsOf(const Case (&cases)[N]) {
-    return rowsAt(cases, N);
+    return detail::rowsFrom(cases, N);
 }
 
 template <class Case>
 ::testing::internal::ParamGenerator<CaseRow> rowsOf(const std::vector<Case>& cases) {
-    return rowsAt(cases.data(), cases.size());
+    return detail::rowsFrom(cases.data(), cases.size());
+}
+
+// The rows of `count` cases of a table, from its case `first` on; a span past the table's end
+// throws naming it.
+template <class Case, std::size_t N>
+::testing::internal::ParamGenerator<CaseRow> rowsAt(const Case (&cases)[N], std::size_t first, std::size_t count) {
+    return detail::rowsFrom(cases, N, first, count);
+}
+
+template <class Case>
+::testing::internal::ParamGenerator<CaseRow> rowsAt(const std::vector<Case>& cases, std::size_t first,
+                                                    std::size_t count) {
+    return detail::rowsFrom(cases.data(), cases.size(), first, count);
 }
 
 // A temporary would be gone before the first test reads its rows.
@@ -96,6 +124,12 @@ template <class Case>
 void rowsOf(std::vector<Case>&& cases) = delete;
 template <class Case>
 void rowsOf(const std::vector<Case>&& cases) = delete;
+template <class Case, std::size_t N>
+void rowsAt(Case (&&cases)[N], std::size_t first, std::size_t count) = delete;
+template <class Case>
+void rowsAt(std::vector<Case>&& cases, std::size_t first, std::size_t count) = delete;
+template <class Case>
+void rowsAt(const std::vector<Case>&& cases, std::size_t first, std::size_t count) = delete;
 
 template <class Case>
 class WithCase : public ::testing::WithParamInterface<CaseRow> {

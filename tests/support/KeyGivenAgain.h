@@ -27,4 +27,11 @@ struct KeyGivenAgain {
 std::vector<KeyGivenAgain> KeyGivenAgainVariants(const std::string& text, const std::string& key,
                                                  const std::string& other);
 
+// The forms of `text` with the first line of `key` in `section` (names compared without regard
+// to case) given again with its own value, which read as one key: on the next line, on the
+// next line in another case of the key's name with blanks around "=", and in its section given
+// again at the end of the text (the heading in another case, the value quoted).
+std::vector<KeyGivenAgain> KeyGivenAgainWithItsValue(const std::string& text, const std::string& section,
+                                                     const std::string& key);
+
 }  // namespace skmtest

@@ -169,6 +169,29 @@ void PrintTo(const D& d, std::ostream* os) {
 }
 }  // namespace plat
 
+// A row of the start page's list of interim calibrations prints its texts, each named and as
+// the framework prints a string (a byte outside ASCII escaped), not as its bytes: a failed
+// comparison of two rows then shows which field differed.
+namespace shell {
+struct InterimRow;
+template <class R>
+    requires std::is_same_v<R, InterimRow>
+void PrintTo(const R& row, std::ostream* os) {
+    using ::testing::PrintToString;
+    *os << "{fileName " << PrintToString(row.fileName) << ", endDate " << PrintToString(row.endDate) << ", owner "
+        << PrintToString(row.owner) << ", serialNumber " << PrintToString(row.serialNumber) << ", folder "
+        << (row.folder ? "true" : "false") << ", refusal ";
+    if (!row.refusal) {
+        *os << "none}";
+        return;
+    }
+    const auto& refusal = *row.refusal;
+    *os << "{failure " << PrintToString(refusal.failure) << ", file " << PrintToString(refusal.file) << ", section "
+        << PrintToString(refusal.section) << ", key " << PrintToString(refusal.key) << ", problem "
+        << PrintToString(refusal.problem) << "}}";
+}
+}  // namespace shell
+
 namespace skmtest {
 
 // Names the instances of a parameterised test after their table's cases, so that a failure

@@ -202,10 +202,12 @@ TEST(ProgramWithBoard, TheSetupPageNamesItsSectionWhenANewCalibrationOpensIt) {
                 auto* grid = skmtest::ProgramControl<QTableWidget>(app, "frmAbout", "grdInterim");
                 grid->setCurrentCell(0, 0);
                 emit grid->cellClicked(0, 0);
-                seams.box.answers = {plat::vbYes, plat::vbOK};  // continue it; the refusal
+                // Choosing it says why it cannot be continued, and Open says it again.
+                seams.box.answers = {plat::vbOK, plat::vbOK};
                 click("frmAbout", "cmdOpenInterimCal");
                 ASSERT_EQ(seams.box.asked.size(), 2u);
-                EXPECT_EQ(app.state().ErrMsgNumber, 304);
+                EXPECT_NE(seams.box.asked[1].text.find("unfinished calibration"), std::string::npos)
+                    << seams.box.asked[1].text;
                 ASSERT_EQ(app.master().host()->frontPageName(), "frmAbout");
             }
             click("frmAbout", "cmdStartNewCal");
