@@ -49,6 +49,9 @@ std::string named(std::string_view name, const std::uint8_t* fields, std::size_t
            std::to_string(fields[count - 1]) + ")";
 }
 
+// "N item(s)", for a message.
+std::string itemsText(std::size_t k) { return std::to_string(k) + (k == 1 ? " item" : " items"); }
+
 // A time carried along: empty when both fields are (no time given), else a clock time or
 // missing with a warning (rd::CarriedTime). `what()` names it, put together for a warning only.
 template <class What>
@@ -112,7 +115,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     RecordSeen = false;
     heldRefusal_.reset();
     heldWarnings_.clear();
-    sampleItems_.reset();
+    sampleShapes_.clear();
     countsJudged_ = false;
     firstLocation_ = false;
     longerNamed_ = false;
@@ -175,6 +178,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     SensorRecordsFit(path);
     SensorCountsAgree(path);
     Shape.check(path);
+    SamplesAgree(path);
     LeftOutDropsNamed(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".F25", ".DDX"));
@@ -533,16 +537,17 @@ bool F25Reader::readComputed(const F25Value& v, std::string& text) {
 
 // Another program writes a sensor record of serial, a number and one gain: its factor is not
 // given, where the field before the gain is a number. So it is where the file shows that its
-// writer adds a field or two at the end of every record: the field in the factor's place is
-// one of them. A record of the other shape cut short has lost its factor (its field before the
+// writer adds a field or two at the end of every record, or that its writer is that program
+// (its position records one place longer): the field in the factor's place is one it added. A record of the other shape cut short has lost its factor (its field before the
 // gain is not a number).
 F25Reader::FactorPlace F25Reader::factorPlace(const F25RecordRule& rule, const F25Value& v) const {
     if (rule.fit != Fit::SensorShape || v.fields[0] != rule.shape || rule.otherLength == 0 || count_ < rule.otherLength ||
         !plat::grammar::IsNumber(field(3)))
         return FactorPlace::Factor;
     if (count_ == rule.otherLength) return field(v.fields[0]).empty() ? FactorPlace::NotWritten : FactorPlace::Factor;
-    if (!shown_.appends(count_ - rule.otherLength) || !plat::grammar::IsNumber(field(rule.otherLength)))
-        return FactorPlace::Factor;
+    const std::size_t added = count_ - rule.otherLength;
+    const bool addedShown = shown_.appends(added) || (shown_.otherProgramsPositionsShown() && added <= 2);
+    if (!addedShown || !plat::grammar::IsNumber(field(rule.otherLength))) return FactorPlace::Factor;
     return FactorPlace::NotWritten;
 }
 
@@ -712,7 +717,16 @@ void F25Reader::putValue(const F25Value& v, F25Given& given, calibdata::PDDXFile
 // (SensorRecordsFit).
 void F25Reader::checkLayout(const F25RecordRule& rule, double record) {
     const std::size_t n = count_;
-    if (rule.shape != 0 && n > rule.shape && !shifted_ && !longerNamed_) {
+    // The other program writes its position records one place longer, "N0" in it: no field a
+    // writer added.
+    bool markersPast = false;
+    for (const F25Value& v : rule.values)
+        if (v.read == ReadAs::Positions) {
+            markersPast = true;
+            for (std::size_t k = rule.shape + 1u; k <= n; ++k) markersPast = markersPast && plat::equalsNoCase(field(k), "N0");
+        }
+    if (markersPast && n > rule.shape) shown_.otherProgramsPositions();
+    if (rule.shape != 0 && n > rule.shape && !shifted_ && !longerNamed_ && !markersPast) {
         longerNamed_ = true;
         warn("line " + std::to_string(CurrentLine) + ": " + rule.name + rd::ShownRecord(CurrentRecord) + " holds " +
              std::to_string(n) + " fields, more than the " + std::to_string(rule.shape) +
@@ -939,27 +953,44 @@ void F25Reader::SensorCountsAgree(const std::string& path) const {
 }
 
 // A time-history sample holds its load and one value per sensor after its first field: where
-// the file declares its sensor count, exactly those; else as many as the file's first
-// sample. One more is a decimal comma or an item too many, and every later value of the
-// sample would be another sensor's.
+// the file declares its sensor count, exactly those and the fields its writer adds at the end
+// of its records; else as many as the file's other samples. One more is a decimal comma or an
+// item too many, and every later value of the sample would be another sensor's. Which count
+// is the file's is known only from its samples together (SamplesAgree).
 void F25Reader::sampleFits(std::size_t items, std::size_t needed) {
-    // A newer writer that adds fields at the end of every record adds them to samples too.
     const bool tooMany = CountDeclared && items > needed + shown_.appendedMost();
-    const std::size_t expected = sampleItems_.value_or(tooMany ? needed : items);
-    if (items >= needed && !tooMany && items == expected) {
-        if (!sampleItems_) sampleItems_ = items;
+    if (items >= needed && !tooMany) {
+        SampleShape& shape = sampleShapes_[items];
+        if (shape.samples++ == 0) {
+            shape.firstLine = CurrentLine;
+            shape.firstRecord = rd::ShownRecord(CurrentRecord);
+        }
         return;
     }
-    auto itemsText = [](std::size_t k) { return std::to_string(k) + (k == 1 ? " item" : " items"); };
     const std::size_t sensors = needed - 1;
     throw rd::DropMisfit("the time-history sample" + rd::ShownRecord(CurrentRecord) + " holds " + itemsText(items) +
-                         " after its first field, where " +
-                         (items < needed || tooMany
-                              ? "the load and the values of its " + std::to_string(sensors) +
-                                    (sensors == 1 ? " sensor are " : " sensors are ") + std::to_string(needed)
-                              : "the file's first sample holds " + std::to_string(expected)) +
+                         " after its first field, where the load and the values of its " + std::to_string(sensors) +
+                         (sensors == 1 ? " sensor are " : " sensors are ") + std::to_string(needed) +
                          ": a decimal comma or an item too many or too few would give a sensor another one's "
                          "sample");
+}
+
+// The file's samples hold one count of items: that of most of them (on a tie, the fewer); the
+// refusal names the first sample of another count.
+void F25Reader::SamplesAgree(const std::string& path) const {
+    if (sampleShapes_.size() <= 1) return;
+    auto own = sampleShapes_.begin();
+    for (auto it = sampleShapes_.begin(); it != sampleShapes_.end(); ++it)
+        if (it->second.samples > own->second.samples) own = it;
+    auto odd = sampleShapes_.end();
+    for (auto it = sampleShapes_.begin(); it != sampleShapes_.end(); ++it)
+        if (it != own && (odd == sampleShapes_.end() || it->second.firstLine < odd->second.firstLine)) odd = it;
+    throw ConversionError(path, "line " + std::to_string(odd->second.firstLine) + ": the time-history sample" +
+                                    odd->second.firstRecord + " holds " + itemsText(odd->first) +
+                                    " after its first field, where the file's other samples hold " +
+                                    std::to_string(own->first) +
+                                    ": a decimal comma or an item too many or too few would give a sensor another "
+                                    "one's sample");
 }
 
 // A station's drops are numbered along its sequence (by drop or by drop height, rising or

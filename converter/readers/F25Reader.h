@@ -47,12 +47,12 @@ public:
     // fields against the layout (sensor records aside: their layouts are judged together).
     void learn(const F25RecordRule& rule, std::span<const std::string_view> fields);
     // Whether `item`, read in place `place` of a record of `rule`, is written as the file
-    // writes that place in its other records: a quoted text where its texts are quoted, a word
-    // where it writes words, a bare number where it writes numbers (a number with a fraction
-    // only where it writes one; in a date, a time or a count, as many digits as it writes there),
-    // and in a part of a date or time as many digits as the file writes that part with.
-    // A place the file has shown nothing of takes anything.
-    bool asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item) const;
+    // writes that place in its other records: a part of a date or time with as many digits as
+    // the file writes it with, a bare number where it writes numbers; `strictly` (between two
+    // readings of a record) also a quoted text where its texts are quoted, a word where it
+    // writes words and a number with a fraction only where it writes one. A place the file
+    // has shown nothing of takes anything.
+    bool asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item, bool strictly) const;
     // Whether the file's other records of `rule` write place `place` as a number with a
     // fraction, and only so.
     bool writesFractionsOnly(const F25RecordRule& rule, std::size_t place) const;
@@ -67,9 +67,16 @@ public:
     enum class Lengths : std::uint8_t { NotGiven, Millimetres, Inches };
     Lengths lengths() const { return lengths_; }
 
+    // The file's position records are the other program's: one place longer than FWD
+    // software writes them, "N0" in it. Its sensor records are then the other program's too
+    // (serial, a number and one gain).
+    void otherProgramsPositions() { otherProgramsPositions_ = true; }
+    bool otherProgramsPositionsShown() const { return otherProgramsPositions_; }
+
     static constexpr std::size_t kMostAppended = 2;
 
 private:
+    bool otherProgramsPositions_ = false;
     std::vector<std::uint8_t> forms_;
     std::uint8_t parts_[5] = {};  // the forms of the years, months, days, hours and minutes of every record
     Lengths lengths_ = Lengths::NotGiven;
@@ -308,8 +315,16 @@ private:
     // The warnings of lines of words passed over before the file showed a record of the
     // format: given once it shows one.
     std::vector<std::string> heldWarnings_;
-    // The count of items after the record number of the file's first time-history sample.
-    std::optional<std::size_t> sampleItems_;
+    // The file's time-history samples, by their count of items after the record number.
+    struct SampleShape {
+        std::size_t samples = 0;
+        std::size_t firstLine = 0;
+        std::string firstRecord;
+    };
+    std::map<std::size_t, SampleShape> sampleShapes_;  // the file's samples by their count of items
+    // Throws ConversionError naming `path` and the first sample whose count of items is not
+    // that of most of the file's samples.
+    void SamplesAgree(const std::string& path) const;
     // The drop lines and samples left out under no test location: how many, and the first.
     struct LeftOut {
         std::size_t lines = 0;

@@ -67,7 +67,13 @@ std::uint8_t formOf(std::string_view item) {
     while (i < end && (item[i] == ' ' || item[i] == '\t')) ++i;
     while (end > i && (item[end - 1] == ' ' || item[end - 1] == '\t')) --end;
     if (i == end) return 0;
-    if (item[i] == '"') return kQuoted;
+    // A quoted text of blanks alone is a text left empty: it shows nothing of how its place is written.
+    // "N0" marks a value not measured in a place of a number: it shows nothing of how the place is written.
+    if (end - i == 2 && item[i] == 'N' && item[i + 1] == '0') return 0;
+    if (item[i] == '"') {
+        const std::size_t inside = item.find_first_not_of(" \t\"", i);
+        return inside == std::string_view::npos || inside >= end ? 0 : kQuoted;
+    }
     const std::size_t start = i;
     if (item[i] == '+' || item[i] == '-') ++i;
     std::size_t digits = 0;
@@ -187,8 +193,10 @@ private:
     // The reading with fields i and i + 1 read as one number, where a decimal comma can stand
     // between them.
     std::optional<RecordReading> joinedAt(std::size_t i) const;
-    // Whether every field of the reading within the layout is written as the file writes its place.
-    bool writtenAsTheFileWrites(const RecordReading& r) const;
+    // Whether every field of the reading within the layout is written as the file writes its
+    // place (FileShown::asWritten); its texts judged too only `strictly`, between two readings
+    // (a file may write a place's text quoted in one record and bare in another).
+    bool writtenAsTheFileWrites(const RecordReading& r, bool strictly) const;
     RecordReading otherDayOr(Reading otherwise) const;
 
     const F25RecordRule& rule_;
@@ -310,10 +318,12 @@ std::optional<RecordReading> RecordJudge::joinedAt(std::size_t i) const {
     return r;
 }
 
-bool RecordJudge::writtenAsTheFileWrites(const RecordReading& r) const {
+bool RecordJudge::writtenAsTheFileWrites(const RecordReading& r, bool strictly) const {
     const std::size_t last = std::min<std::size_t>(countAsRead(r), rule_.shape);
-    for (std::size_t i = 2; i <= last; ++i)
-        if (!shown_.asWritten(rule_, i, asRead(i, r))) return false;
+    for (std::size_t i = 2; i <= last; ++i) {
+        if (!strictly && placeHolds(rule_, i) == rd::PlaceHolds::Text) continue;
+        if (!shown_.asWritten(rule_, i, asRead(i, r), strictly)) return false;
+    }
     return true;
 }
 
@@ -360,7 +370,7 @@ RecordReading RecordJudge::judge() const {
     // Longer than its writer writes it, where the file does not show that its writer adds the
     // fields to every record: read as written only where its fields are written as the file
     // writes their places.
-    const bool unlikeItsFile = !shown_.appends(n - rule_.shape) && !writtenAsTheFileWrites(asWritten);
+    const bool unlikeItsFile = !shown_.appends(n - rule_.shape) && !writtenAsTheFileWrites(asWritten, false);
     std::optional<RecordReading> candidate;
     std::vector<std::size_t> alsoJoined;
     bool joinedFits = false;
@@ -398,7 +408,8 @@ RecordReading RecordJudge::judge() const {
     }
     r.alsoJoined = std::move(alsoJoined);
     // Both fit: what the file's other records show may settle it.
-    const bool writtenAsWritten = writtenAsTheFileWrites(asWritten), joinedAsWritten = writtenAsTheFileWrites(r);
+    const bool writtenAsWritten = writtenAsTheFileWrites(asWritten, true),
+               joinedAsWritten = writtenAsTheFileWrites(r, true);
     if (writtenAsWritten && !joinedAsWritten) return {};
     r.reading = joinedAsWritten && !writtenAsWritten ? Reading::Joined : Reading::Ambiguous;
     return r;
@@ -434,24 +445,22 @@ void FileShown::learn(const F25RecordRule& rule, std::span<const std::string_vie
         ++longer_;
 }
 
-bool FileShown::asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item) const {
+bool FileShown::asWritten(const F25RecordRule& rule, std::size_t place, std::string_view item, bool strictly) const {
     const std::uint8_t form = formOf(item);
     if (form == 0 || place > kF25MaxFields) return true;
-    // A part of a date or time has as many digits as the file writes that part (a year, a
-    // month, ...) in its other records, of any kind.
-    if (const auto part = dateOrTimePart(rule, place); part && (form & kWhole) && (parts_[*part] & kWhole) &&
-                                                       !(parts_[*part] & form))
-        return false;
     const std::uint8_t shown = forms_.empty() ? 0 : forms_[ruleIndex(rule) * (kF25MaxFields + 1) + place];
+    // A part of a date or time has as many digits as the file writes it with in this place of
+    // its other records, or where they show none, in its records of any kind.
+    if (const auto part = dateOrTimePart(rule, place); part && (form & kWhole)) {
+        const std::uint8_t digits = (shown & kWhole) ? shown : parts_[*part];
+        if ((digits & kWhole) && !(digits & form)) return false;
+    }
     if (shown == 0) return true;
-    if (form & (kQuoted | kWord)) return (shown & form) != 0;
-    // A bare number where the file writes numbers: one with a fraction only where it writes one,
-    // a whole number in a date, a time or a count with as many digits as it writes there.
+    if (form & (kQuoted | kWord)) return !strictly || (shown & form) != 0;
+    // A bare number where the file writes numbers; strictly, one with a fraction only where it
+    // writes one.
     if ((shown & (kFraction | kWhole)) == 0) return false;
-    if ((form & kFraction) && !(shown & kFraction)) return false;
-    if ((form & kWhole) && placeHolds(rule, place) == rd::PlaceHolds::Whole && (shown & kWhole) && !(shown & form))
-        return false;
-    return true;
+    return !strictly || !(form & kFraction) || (shown & kFraction);
 }
 
 bool FileShown::writesFractionsOnly(const F25RecordRule& rule, std::size_t place) const {
