@@ -116,6 +116,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     heldRefusal_.reset();
     heldWarnings_.clear();
     sampleShapes_.clear();
+    lastSample_ = nullptr;
     countsJudged_ = false;
     firstLocation_ = false;
     longerNamed_ = false;
@@ -960,7 +961,13 @@ void F25Reader::SensorCountsAgree(const std::string& path) const {
 void F25Reader::sampleFits(std::size_t items, std::size_t needed) {
     const bool tooMany = CountDeclared && items > needed + shown_.appendedMost();
     if (items >= needed && !tooMany) {
-        SampleShape& shape = sampleShapes_[items];
+        // Nearly every sample holds the count of the one before it.
+        if (lastSample_ && lastSample_->first == items) {
+            ++lastSample_->second.samples;
+            return;
+        }
+        lastSample_ = &*sampleShapes_.try_emplace(items).first;
+        SampleShape& shape = lastSample_->second;
         if (shape.samples++ == 0) {
             shape.firstLine = CurrentLine;
             shape.firstRecord = rd::ShownRecord(CurrentRecord);

@@ -76,6 +76,10 @@ public:
     static constexpr std::size_t kMostAppended = 2;
 
 private:
+    // A record's count of fields against its layout.
+    void countLength(const F25RecordRule& rule, std::size_t n);
+    static constexpr std::uint32_t kQuietRecords = 32;
+    std::vector<std::uint32_t> quiet_;  // by kind: the records in a row that showed nothing new
     bool otherProgramsPositions_ = false;
     std::vector<std::uint8_t> forms_;
     std::uint8_t parts_[5] = {};  // the forms of the years, months, days, hours and minutes of every record
@@ -322,6 +326,7 @@ private:
         std::string firstRecord;
     };
     std::map<std::size_t, SampleShape> sampleShapes_;  // the file's samples by their count of items
+    std::pair<const std::size_t, SampleShape>* lastSample_ = nullptr;  // the last sample's entry
     // Throws ConversionError naming `path` and the first sample whose count of items is not
     // that of most of the file's samples.
     void SamplesAgree(const std::string& path) const;

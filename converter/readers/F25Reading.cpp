@@ -419,23 +419,43 @@ RecordReading RecordJudge::judge() const {
 
 void FileShown::learn(const F25RecordRule& rule, std::span<const std::string_view> fields) {
     constexpr std::size_t places = kF25MaxFields + 1;
-    if (forms_.empty()) forms_.assign(std::size(kF25Records) * places, 0);
+    if (forms_.empty()) {
+        forms_.assign(std::size(kF25Records) * places, 0);
+        quiet_.assign(std::size(kF25Records), 0);
+    }
     const std::size_t n = fields.size();
     const std::size_t last = rule.shape != 0 ? std::min<std::size_t>(n, rule.shape) : n;
     const std::size_t index = ruleIndex(rule);
+    // A kind whose records have shown nothing new for a while is learned from every eighth
+    // record only, until one shows something new: a file's writer writes a kind alike.
+    std::uint32_t& quiet = quiet_[index];
+    if (quiet >= kQuietRecords && ++quiet % 8 != 0) {
+        countLength(rule, n);
+        return;
+    }
     std::uint8_t* forms = forms_.data() + index * places;
     const std::int8_t* parts = kDateTimeParts.part[index];
+    bool shownNew = false;
     for (std::size_t i = 2; i <= last && i < places; ++i) {
         const std::uint8_t form = formOf(fields[i - 1]);
+        shownNew = shownNew || (forms[i] | form) != forms[i];
         forms[i] |= form;
         if (parts[i] >= 0) parts_[parts[i]] |= form & kWhole;
     }
+    if (shownNew)
+        quiet = 0;
+    else if (quiet < kQuietRecords)
+        ++quiet;
     for (const F25Value& v : rule.values)
         if (v.lengthUnit && v.fields[0] <= n) {
             const std::string_view code = plat::TrimSpacesAndTabs(fields[v.fields[0] - 1]);
             if (code == "0") lengths_ = Lengths::Millimetres;
             if (code == "1") lengths_ = Lengths::Inches;
         }
+    countLength(rule, n);
+}
+
+void FileShown::countLength(const F25RecordRule& rule, std::size_t n) {
     if (rule.shape == 0 || rule.fit == Fit::SensorShape || n < rule.shape) return;
     if (n == rule.shape)
         ++laidOut_;
