@@ -88,7 +88,7 @@ std::uint8_t formOf(std::string_view item) {
             break;
     }
     if (i == end && digits > 0)
-        return point ? kFraction : static_cast<std::uint8_t>(kDigits1 << (std::min<std::size_t>(digits, 5) - 1));
+        return point ? std::uint8_t{kFraction} : static_cast<std::uint8_t>(kDigits1 << (std::min<std::size_t>(digits, 5) - 1));
     return plat::grammar::IsNumber(item.substr(start, end - start)) ? kFraction : kWord;
 }
 
