@@ -100,6 +100,63 @@ void F25Reader::Read(const std::string& path, calibdata::PDDXFile& pddx, Convert
     ReadText(rd::LineSource::File(path), path, pddx, state);
 }
 
+// Splits one line into views_ and applies it (applyLine), naming the line in what it throws.
+void F25Reader::readLine(std::string_view line, std::size_t lineNumber, calibdata::PDDXFile& pddx) {
+    // A line of blanks holds no record: read as one, it would be a drop of no values.
+    if (plat::TrimSpacesAndTabs(line).empty()) return;
+    bool endsWithSeparator = false;
+    // A comma ending a record is no item (FWD software may end a record with one).
+    const std::string_view record = rd::WithoutEndComma(line, &endsWithSeparator);
+    endComma_ = record.size() < line.size() && !endsWithSeparator;
+    std::size_t n = 0;
+    try {
+        n = SplitCommaViews(record, views_);
+        if (endsWithSeparator) {
+            std::string_view& lastField = views_[n];
+            if (!lastField.empty() && lastField.back() == ',') lastField.remove_suffix(1);
+            if (n + 1 > kF25MaxFields) throw std::out_of_range("a field past the last");
+            views_[++n] = {};
+        }
+    } catch (const std::out_of_range&) {
+        throw ConversionError(*path_, "line " + std::to_string(lineNumber) + " has more than " +
+                                          std::to_string(kF25MaxFields) + " fields");
+    }
+    CurrentLine = lineNumber;
+    CurrentRecord = record;
+    try {
+        applyLine(n, pddx);
+    } catch (const calibdata::PDDXOverflowError&) {
+        throw ConversionError(*path_, "line " + std::to_string(lineNumber) +
+                                          ": more test locations, drops or samples than 32767");
+    }
+}
+
+// A record of the file's own values read as shifted before the file showed that its writer
+// adds fields at the end of every record (an end record comes before most others) is judged
+// again once the whole file has shown it: where it then reads with the added fields passed
+// over, its warnings are taken back and its values read.
+void F25Reader::rejudgeHeldRecords(calibdata::PDDXFile& pddx) {
+    std::vector<HeldRecord> held = std::move(heldRecords_);
+    heldRecords_.clear();
+    if (held.empty() || shown_.appendedMost() == 0) return;
+    std::erase_if(held, [this](const HeldRecord& h) {
+        std::string_view views[kF25MaxFields + 1];
+        const std::size_t n = SplitCommaViews(rd::WithoutEndComma(h.line), views);
+        const auto number = f25::RecordNumber(views[1]);
+        const F25RecordRule* rule = number ? ruleOf(*number) : nullptr;
+        if (!rule) return true;
+        const f25::RecordReading r = f25::JudgeRecord(*rule, std::span<const std::string_view>(views + 1, n), shown_);
+        return r.reading != f25::Reading::AsWritten || r.passedOver == 0;
+    });
+    // Its warnings taken back, the last line's first so that the earlier lines' stay in place.
+    auto& warnings = state_->Warnings;
+    for (auto it = held.rbegin(); it != held.rend(); ++it) {
+        const auto first = warnings.begin() + static_cast<std::ptrdiff_t>(it->firstWarning);
+        warnings.erase(first, first + static_cast<std::ptrdiff_t>(it->warnings));
+    }
+    for (const HeldRecord& h : held) readLine(h.line, h.lineNumber, pddx);
+}
+
 void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdata::PDDXFile& pddx,
                          ConverterRunState& state) {
     CurrentTestLocation = nullptr;
@@ -124,6 +181,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     misfit_.clear();
     shown_ = {};
     positionsTwoWays_.clear();
+    heldRecords_.clear();
     leftOut_ = {};
     rd::SharedSensorCount shared(state, NumSensors);
     state_ = &state;
@@ -146,34 +204,13 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     passedOverNumbers_.clear();
     neededGiven_.clear();
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
-        // A line of blanks holds no record: read as one, it would be a drop of no values.
-        if (plat::TrimSpacesAndTabs(line).empty()) return;
-        bool endsWithSeparator = false;
-        // A comma ending a record is no item (FWD software may end a record with one).
-        const std::string_view record = rd::WithoutEndComma(line, &endsWithSeparator);
-        endComma_ = record.size() < line.size() && !endsWithSeparator;
-        std::size_t n = 0;
-        try {
-            n = SplitCommaViews(record, views_);
-            if (endsWithSeparator) {
-                std::string_view& lastField = views_[n];
-                if (!lastField.empty() && lastField.back() == ',') lastField.remove_suffix(1);
-                if (n + 1 > kF25MaxFields) throw std::out_of_range("a field past the last");
-                views_[++n] = {};
-            }
-        } catch (const std::out_of_range&) {
-            throw ConversionError(path, "line " + std::to_string(lineNumber) + " has more than " +
-                                            std::to_string(kF25MaxFields) + " fields");
-        }
-        CurrentLine = lineNumber;
-        CurrentRecord = record;
-        try {
-            applyLine(n, pddx);
-        } catch (const calibdata::PDDXOverflowError&) {
-            throw ConversionError(path, "line " + std::to_string(lineNumber) +
-                                            ": more test locations, drops or samples than 32767");
-        }
+        const std::size_t warned = state.Warnings.size();
+        heldForLater_ = false;
+        readLine(line, lineNumber, pddx);
+        if (heldForLater_)
+            heldRecords_.push_back({std::string(line), lineNumber, warned, state.Warnings.size() - warned});
     });
+    rejudgeHeldRecords(pddx);
     NeededRecordsGiven(path);
     settlePositions(pddx);
     SensorRecordsFit(path);
@@ -306,7 +343,8 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
             SkipFirstStation = false;
             // It opens no test location, but shows how the file writes a station record.
             const std::span<const std::string_view> fields(views_ + 1, count_);
-            if (f25::JudgeRecord(rule, fields, shown_).reading == f25::Reading::AsWritten) shown_.learn(rule, fields);
+            const f25::RecordReading r = f25::JudgeRecord(rule, fields, shown_);
+            if (r.reading == f25::Reading::AsWritten) shown_.learn(rule, fields.first(count_ - r.passedOver));
             return;
         }
         // Before the first test location's drops, the sensor counts the header gives agree.
@@ -779,7 +817,13 @@ void F25Reader::judgeRecord(const F25RecordRule& rule) {
     }
     const f25::RecordReading r = f25::JudgeRecord(rule, fields, shown_);
     if (r.reading == f25::Reading::AsWritten) {
-        shown_.learn(rule, fields);
+        // The fields the file's writer added in places of a record written short are passed
+        // over as a longer record's are: no value is read from them.
+        if (r.passedOver != 0) {
+            count_ -= r.passedOver;
+            endComma_ = false;
+        }
+        shown_.learn(rule, fields.first(count_));
         return;
     }
     std::string cause = rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) + " fields";
@@ -830,6 +874,13 @@ void F25Reader::judgeRecord(const F25RecordRule& rule) {
     else {
         shifted_ = true;
         misfit_ = std::move(cause) + "; written as missing";
+        // Values of the file alone, of a record that may be given again, judged before the
+        // file showed whether its writer adds fields to every record: judged again at its end.
+        heldForLater_ = RecordSeen && shown_.appendedMost() == 0 && rule.step == f25table::Step::None &&
+                        rule.fit == f25table::Fit::Any &&
+                        std::all_of(std::begin(rule.values), std::end(rule.values), [](const F25Value& v) {
+                            return v.fields[0] == 0 || v.to[0].into == f25table::Into::File;
+                        });
     }
 }
 

@@ -108,6 +108,9 @@ struct RecordReading {
     std::vector<std::size_t> alsoJoined;
     // OtherDay: the fields that disagree and the day the date falls on.
     std::string dayFault;
+    // AsWritten: the fields at its end that are passed over (none, or the fields the file's
+    // writer adds to every record, standing in places of a record written short of its layout).
+    std::size_t passedOver = 0;
 };
 
 // The reading of one record: its fields (field 1, the record number, first), its layout from
@@ -145,7 +148,10 @@ public:
     // file's other records settle neither, its carried values are written as missing with a
     // line in state.Warnings, and a record the calibration computes from throws, except a
     // position record, which the file's sensor records settle (its positions as many as
-    // they). An end record whose weekday, its name or day of the year names another day than
+    // they). A record written short of its layout (an end record without its weekday) whose
+    // last fields fit only as the fields the file's writer adds to every record is read
+    // without them, judged again at the file's end where it came before the file showed them.
+    // An end record whose weekday, its name or day of the year names another day than
     // its date is warned naming them and the day the date falls on. A whole gain or factor is
     // read as the number it is; one that reads with the field after it as one number written
     // with a decimal comma, in a record of a count of fields no writer of the file writes,
@@ -228,6 +234,18 @@ public:
     void LeftOutDropsNamed(const std::string& path);
 
 private:
+    void readLine(std::string_view line, std::size_t lineNumber, calibdata::PDDXFile& pddx);
+    // Records of the file's own values judged shifted before the file showed whether its
+    // writer adds fields to every record: the line, and the warnings it gave.
+    struct HeldRecord {
+        std::string line;
+        std::size_t lineNumber = 0;
+        std::size_t firstWarning = 0;
+        std::size_t warnings = 0;
+    };
+    std::vector<HeldRecord> heldRecords_;
+    bool heldForLater_ = false;  // the line being applied is held for its file's end
+    void rejudgeHeldRecords(calibdata::PDDXFile& pddx);
     // Applies one non-empty line, its `n` fields in views_: a drop or a history sample, or
     // the record of its record number as the table gives it. Every failure is thrown, and
     // refuses the file naming the line.

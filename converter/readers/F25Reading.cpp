@@ -164,6 +164,8 @@ public:
     RecordReading judge() const;
 
 private:
+    // The reading of the record as it stands, its fields all in their places.
+    RecordReading judgeInPlace() const;
     // Field i as written, without the blanks and tabs around it (empty past the last).
     std::string_view field(std::size_t i) const {
         return i >= 1 && i <= fields_.size() ? plat::TrimSpacesAndTabs(fields_[i - 1]) : std::string_view();
@@ -350,6 +352,25 @@ RecordReading RecordJudge::otherDayOr(Reading otherwise) const {
 // comma; where both fit, the one whose fields are written as the file writes their places in
 // its other records, and where that settles neither, which is meant is not known.
 RecordReading RecordJudge::judge() const {
+    RecordReading r = judgeInPlace();
+    if (r.reading != Reading::Shifted && r.reading != Reading::OtherDay) return r;
+    // A record its writer writes short of its layout (an end record without its weekday, a
+    // GPS record without its satellites), in a file whose writer adds fields at the end of
+    // every record: the added fields stand in places the writer left out. Read without them,
+    // where it then fits; a record that is shifted or split within what it writes stays so.
+    const std::size_t n = count();
+    for (std::size_t added = 1; added <= FileShown::kMostAppended && added + 1 < n; ++added) {
+        if (!shown_.appends(added)) continue;
+        RecordReading shorter = RecordJudge(rule_, fields_.first(n - added), shown_).judgeInPlace();
+        if (shorter.reading == Reading::AsWritten) {
+            shorter.passedOver = added;
+            return shorter;
+        }
+    }
+    return r;
+}
+
+RecordReading RecordJudge::judgeInPlace() const {
     const std::size_t n = count();
     const RecordReading asWritten;
     if (rule_.shape == 0 || n <= rule_.shape) {

@@ -270,6 +270,38 @@ void AllTogether(const Added& a, bool otherProgram) {
     }
 }
 
+// Records written short of their layout, as devices write them too: the end record stopping
+// at its minute (no weekday, name or day of the year), the GPS records at their altitude. With
+// every record lengthened, the fields added to a short record stand in places it left out; they
+// are passed over as the longer records' are, though the end record comes before the file has
+// shown that its writer adds them.
+std::vector<std::string> writtenShort(const f25gen::File& f, const char* added) {
+    std::vector<std::string> lines = f.lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t keep = f.kinds[i] == "5011" ? 8 : f.kinds[i] == "5280" ? 6 : 0;
+        if (keep != 0) {
+            std::vector<std::string> fields = readertest::FieldsOf(lines[i]);
+            fields.resize(std::min(fields.size(), keep));
+            lines[i] = readertest::JoinFields(fields);
+        }
+        if (isRecord(f.kinds[i])) lines[i] += added;
+    }
+    return lines;
+}
+
+TEST_P(LengthenedRecords, AllTogetherWithRecordsWrittenShortOfTheirLayoutConvertWithEveryValue) {
+    const Added& a = skmtest::caseOf<Added>();
+    Faults faults;
+    for (const bool otherProgram : {false, true})
+        for (const f25gen::File* f : filesOfShape(otherProgram)) {
+            ExpectEveryValue(faults, *f, writtenShort(*f, ""), " with its end and GPS records written short", 0);
+            ExpectEveryValue(faults, *f, writtenShort(*f, a.text),
+                             " with its end and GPS records written short and \"" + std::string(a.text) +
+                                 "\" added to every record",
+                             1);
+        }
+}
+
 TEST_P(LengthenedRecords, EachKindAloneInTheShapesFwdSoftwareWritesConvertsWithEveryValue) {
     EachKindAlone(skmtest::caseOf<Added>(), false);
 }
