@@ -56,7 +56,7 @@ struct Station {
     int samples = 0;  // time-history samples after its last drop (none: no drop-history block)
 };
 
-struct Spec {
+struct Plan {
     std::string name;           // says which file it is, in every failure message
     bool otherProgram = false;  // the other program's shapes (six sensors)
     bool metric = true;
@@ -152,7 +152,7 @@ private:
 
 inline constexpr char kPath[] = "t/RUN.F25";
 
-inline File Generate(const Spec& s) {
+inline File Generate(const Plan& s) {
     using namespace readertest;
     File f;
     f.name = s.name;

@@ -42,16 +42,16 @@ using WholeStations = skmtest::Rows;
 // numbered alike.
 f25gen::File fieldFile(const Numbering& c) {
     std::mt19937 rng(89);
-    f25gen::Spec spec;
-    spec.name = c.name;
-    spec.end = {2024, 5, 13};
-    spec.endTime = {17, 2};
+    f25gen::Plan plan;
+    plan.name = c.name;
+    plan.end = {2024, 5, 13};
+    plan.endTime = {17, 2};
     for (int i = 0; i < 8; ++i) {
         f25gen::Station st = f25gen::FieldStation(rng, i, {2024, 5, 13}, {8 + i / 60, i * 7 % 60}, 1);
         st.dropNumbers.assign(c.numbers.begin(), c.numbers.end());
-        spec.stations.push_back(st);
+        plan.stations.push_back(st);
     }
-    return f25gen::Generate(spec);
+    return f25gen::Generate(plan);
 }
 
 // The lines of station `index` (from 1): its records (GPS, station, comment, temperatures) and

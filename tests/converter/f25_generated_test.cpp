@@ -34,7 +34,7 @@ const std::vector<f25gen::File>& fieldFiles() {
         static const char* const metricFactors[] = {"1.000", "89.00", "90.5", "0.998", "1.0021"};
         static const char* const englishFactors[] = {"1.000", "0.9987", "1.002"};
         for (int i = 0; i < 14; ++i) {
-            f25gen::Spec s;
+            f25gen::Plan s;
             s.otherProgram = i % 2 == 1;
             s.metric = i % 3 != 2;
             s.stationUnit = s.metric ? 2 + pick(2) : 4 + pick(6);
@@ -74,7 +74,7 @@ const f25gen::File& clockFile(int from) {
         std::vector<f25gen::File> out;
         for (int first = 0; first < kClockFiles; ++first) {
             std::mt19937 rng(1440 + static_cast<unsigned>(first));
-            f25gen::Spec s;
+            f25gen::Plan s;
             s.name = "the file of a station at every minute of hour 00 and of every sixth hour from " + f25gen::two(first);
             s.end = {2025, 3, 9};
             s.endTime = {23, 59};
@@ -172,7 +172,7 @@ TEST(F25GeneratedFiles, ALoadCellFactorOfEveryWrittenFormConvertsAsWritten) {
     Faults faults;
     std::mt19937 rng(5200);
     for (const char* factor : {"1.000", "0.998", "1.0021", "89.00", "90.5", "90", "100", "1"}) {
-        f25gen::Spec s;
+        f25gen::Plan s;
         s.name = std::string("a field file of the load cell factor \"") + factor + "\"";
         s.end = {2014, 7, 7};
         s.endTime = {8, 42};
