@@ -140,12 +140,7 @@ void F25Reader::rejudgeHeldRecords(calibdata::PDDXFile& pddx) {
     heldRecords_.clear();
     if (held.empty() || shown_.appendedMost() == 0) return;
     std::erase_if(held, [this](const HeldRecord& h) {
-        std::string_view views[kF25MaxFields + 1];
-        const std::size_t n = SplitCommaViews(rd::WithoutEndComma(h.line), views);
-        const auto number = f25::RecordNumber(views[1]);
-        const F25RecordRule* rule = number ? ruleOf(*number) : nullptr;
-        if (!rule) return true;
-        const f25::RecordReading r = f25::JudgeRecord(*rule, std::span<const std::string_view>(views + 1, n), shown_);
+        const f25::RecordReading r = f25::JudgeRecord(h.line, shown_);
         return r.reading != f25::Reading::AsWritten || r.passedOver == 0;
     });
     // Its warnings taken back, the last line's first so that the earlier lines' stay in place.
