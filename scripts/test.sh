@@ -4,6 +4,8 @@
 # runs and the fuzz targets over their seed corpora. Tests that skip are listed at the end,
 # each with its reason.
 set -euo pipefail
+# The folder the command was started in: a relative TMPDIR names a folder under it.
+started_in=$PWD
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
@@ -29,39 +31,11 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 # without (a tenth less) on a shared machine. Only the build takes it: the test programs, with
 # AddressSanitizer, must load its run-time first.
 build_env=(GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1")
-# The library is preloaded only where it has just been seen to load quietly, and otherwise the
-# build goes on without it and without a word:
-# - It is made by the build's compiler, CXX split into its words as CMake splits it (a launcher
-#   such as "ccache g++" included), in a folder of its own under the user's temporary folder
-#   (TMPDIR, else /tmp). The loader parts its list of preloads at blanks and colons, with no
-#   escape, so a temporary folder whose path holds one is not used (a checkout's path may hold
-#   either: the library is never made there).
-# - Every tool of the build loads it (sh, ninja, ar, the linker), so it must need nothing beyond
-#   the C library: a library that names the C++ run-time or libgcc_s among its needs is not used.
-# - A compile of a small unit with it preloaded, through the launcher and the compiler the build
-#   runs, must end well and print nothing: on a folder mounted noexec the loader refuses it and
-#   says so at every step of the build.
-hugepages_preload() {
-  local lib=$1 needs need messages
-  local -a cxx
-  case $lib in *[[:space:]:]*) return 1 ;; esac
-  read -r -a cxx <<<"${CXX:-c++}"
-  [ ${#cxx[@]} -gt 0 ] || return 1
-  "${cxx[@]}" -std=c++20 -O2 -shared -fPIC -fno-exceptions -fno-rtti -Wl,--as-needed \
-    -o "$lib" scripts/compiler_hugepages.cpp -ldl >/dev/null 2>&1 || return 1
-  needs=$(LC_ALL=C readelf -d "$lib" 2>/dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p') || return 1
-  [ -n "$needs" ] || return 1
-  while read -r need; do
-    case $need in libc.so.* | libdl.so.*) ;; *) return 1 ;; esac
-  done <<<"$needs"
-  messages=$(printf 'int main() { return 0; }\n' |
-    env CCACHE_DISABLE=1 LD_PRELOAD="$lib${LD_PRELOAD:+:$LD_PRELOAD}" \
-      "${compile_launcher[@]}" "${cxx[@]}" -x c++ -c -o /dev/null - 2>&1 >/dev/null) || return 1
-  [ -z "$messages" ]
-}
-preload_dir=$(mktemp -d "${TMPDIR:-/tmp}/skellmar-build.XXXXXX" 2>/dev/null) || preload_dir=
+# The checks before the library is preloaded: scripts/hugepages_preload.sh.
+source scripts/hugepages_preload.sh
+preload_dir=$(hugepages_preload_folder "$started_in") || preload_dir=
 trap '[ -z "$preload_dir" ] || rm -rf "$preload_dir"' EXIT
-if [ -n "$preload_dir" ] && hugepages_preload "$preload_dir/compiler_hugepages.so"; then
+if [ -n "$preload_dir" ] && hugepages_preload "$preload_dir/compiler_hugepages.so" "${compile_launcher[@]}"; then
   build_env+=(LD_PRELOAD="$preload_dir/compiler_hugepages.so${LD_PRELOAD:+:$LD_PRELOAD}")
 fi
 env "${build_env[@]}" cmake --build build/test -j "$jobs"
