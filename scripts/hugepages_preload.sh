@@ -44,7 +44,8 @@ hugepages_preload() {
   "${cxx[@]}" -std=c++20 -O2 -shared -fPIC -fno-exceptions -fno-rtti -Wl,--as-needed \
     -o "$lib" "$hugepages_preload_source" -ldl >/dev/null 2>&1 || return 1
   needs=$(LC_ALL=C readelf -d "$lib" 2>/dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p') || return 1
-  [ -n "$needs" ] || return 1
+  # Where readelf shows no need, what the library needs is not known: the empty text reads as
+  # one empty need, refused below.
   while read -r need; do
     case $need in libc.so.* | libdl.so.*) ;; *) return 1 ;; esac
   done <<<"$needs"

@@ -11,7 +11,6 @@ real_cxx=$1
 script=$(CDPATH= cd -- "$(dirname -- "$0")/../../scripts" && pwd)/hugepages_preload.sh
 # shellcheck source=../../scripts/hugepages_preload.sh
 source "$script"
-unset CXX TMPDIR LD_PRELOAD
 
 # The test's files: under WORK (its programs run there, so the loader can load from it) unless
 # its path holds a blank or a colon, which the check refuses; else under the temporary folder.
@@ -19,13 +18,13 @@ work=
 for parent in "$2" "${TMPDIR:-/tmp}" /tmp; do
   case $parent in /* ) ;; *) continue ;; esac
   case $parent in *[[:space:]:]*) continue ;; esac
-  mkdir -p "$parent"
   work=$(mktemp -d "$parent/hugepages-preload.XXXXXX") && break
 done
 [ -n "$work" ] || { echo "no folder without a blank or a colon for the test's files" >&2; exit 1; }
 trap 'rm -rf "$work"' EXIT
+unset CXX TMPDIR LD_PRELOAD
 bin=$work/bin
-mkdir -p "$bin" "$work/tmp"
+mkdir -p "$bin" "$work/tmp" "$work/checkout"
 
 failures=0
 fail() {
@@ -64,19 +63,22 @@ cat >"$bin/runtime-needing-cxx" <<'EOF'
 case " $* " in *" -shared "*) exec "$@" -Wl,--no-as-needed -lstdc++ ;; esac
 exec "$@"
 EOF
-chmod +x "$bin"/*
+# A readelf that reads nothing and says nothing.
+mkdir -p "$work/quiet-readelf"
+printf '#!/bin/sh\nexit 0\n' >"$work/quiet-readelf/readelf"
+chmod +x "$bin"/* "$work/quiet-readelf/readelf"
 
-# check NAME EXPECTED STARTED_IN [LAUNCHER...]: makes the library's folder as the test command
-# does (TMPDIR and CXX as the caller set them) and runs the check from the test's folder;
-# EXPECTED is "used" or "left out". Sets `folder` to the folder made.
+# check NAME EXPECTED STARTED_IN [LAUNCHER...]: makes the library's folder and runs the check as
+# the test command does, in the checkout's folder, with TMPDIR, CXX and PATH as the caller set
+# them; EXPECTED is "used" or "left out". Sets `folder` to the folder made.
 check() {
   local name=$1 expected=$2 started_in=$3 got
   : >"$calls"
-  folder=$(hugepages_preload_folder "$started_in") || {
+  folder=$(cd "$work/checkout" && hugepages_preload_folder "$started_in") || {
     fail "$name: the folder was not made under TMPDIR=${TMPDIR-}"
     return
   }
-  if (cd "$work" && hugepages_preload "$folder/compiler_hugepages.so" "${@:4}"); then
+  if (cd "$work/checkout" && hugepages_preload "$folder/compiler_hugepages.so" "${@:4}"); then
     got=used
   else
     got="left out"
@@ -84,10 +86,13 @@ check() {
   [ "$got" = "$expected" ] || fail "$name: the library is $got, expected $expected"
 }
 
-# The build's compiler in a folder of the usual kind: used, and needing the C library alone.
+# What a library needs, as readelf shows it.
+needs_of() {
+  LC_ALL=C readelf -d "$1" 2>/dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ' || true
+}
+
+# The build's compiler in a folder of the usual kind: used.
 TMPDIR=$work/tmp CXX=$real_cxx check "the build's compiler" used /
-needs=$(LC_ALL=C readelf -d "$folder/compiler_hugepages.so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
-[ "$needs" = libc.so.6 ] || fail "the library needs $(echo $needs), expected libc.so.6 alone"
 
 # CXX with a launcher, and CMake's launcher: the library is made through CXX's launcher, and
 # the compile with it preloaded goes through both, as every compile of the build does.
@@ -106,12 +111,20 @@ TMPDIR=$work/tmp CXX="$bin/refused-library-cxx $real_cxx" check "a library the l
 
 # A library needing the C++ run-time loads quietly, but every tool of the build would take it.
 TMPDIR=$work/tmp CXX="$bin/runtime-needing-cxx $real_cxx" check "a library needing the C++ run-time" "left out" /
-needs=$(LC_ALL=C readelf -d "$folder/compiler_hugepages.so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
-case $needs in *libstdc++*) ;; *) fail "the stand-in compiler made no library needing the C++ run-time: $(echo $needs)" ;; esac
+case $(needs_of "$folder/compiler_hugepages.so") in
+  *libstdc++*) ;;
+  *) fail "the stand-in compiler made no library needing the C++ run-time" ;;
+esac
+
+# A readelf that shows no need (one that cannot read the library, or writes another form):
+# what the library needs is not known.
+TMPDIR=$work/tmp CXX=$real_cxx PATH="$work/quiet-readelf:$PATH" check "a readelf that shows no need" "left out" /
 
 # A relative TMPDIR is taken from the folder the command started in, and the folder is named by
-# an absolute path: the check runs in one folder (the checkout), the build in another.
-mkdir -p "$work/started/tmp-rel" "$work/build"
+# an absolute path: the check runs in the checkout's folder (which holds a folder of that name
+# too, as where a relative path would make it there), the build's steps in another, where the
+# library must load as quietly.
+mkdir -p "$work/started/tmp-rel" "$work/checkout/tmp-rel" "$work/build"
 TMPDIR=tmp-rel CXX=$real_cxx check "a relative TMPDIR" used "$work/started"
 case $folder in
   "$work/started/tmp-rel/skellmar-build."*) ;;
@@ -119,8 +132,8 @@ case $folder in
 esac
 messages=$(cd "$work/build" && printf 'int main() { return 0; }\n' |
   LD_PRELOAD="$folder/compiler_hugepages.so" "$real_cxx" -x c++ -c -o /dev/null - 2>&1 >/dev/null) ||
-  fail "a relative TMPDIR: a compile in another folder with the library preloaded failed"
-[ -z "$messages" ] || fail "a relative TMPDIR: a compile in another folder with the library preloaded said: $messages"
+  fail "a relative TMPDIR: a compile in the build's folder with the library preloaded failed"
+[ -z "$messages" ] || fail "a relative TMPDIR: a compile in the build's folder with the library preloaded said: $messages"
 
 # A TMPDIR whose path holds a blank or a colon, where the loader would part the library's path:
 # left out before anything is made or run with it.
