@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The checks before the test command's build preloads scripts/compiler_hugepages.cpp into its
 # tools (scripts/test.sh sources this file; tests/scripts/hugepages_preload_test.sh runs them on
 # each case they guard).
@@ -20,7 +21,7 @@
 #   says so at every step of the build.
 
 # The library's source, beside this file.
-hugepages_preload_source=$(CDPATH= cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)/compiler_hugepages.cpp
+hugepages_preload_source=$(CDPATH='' cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)/compiler_hugepages.cpp
 
 # hugepages_preload_folder STARTED_IN: makes the library's folder under the temporary folder and
 # prints its absolute path; fails, printing nothing, where it cannot be made. STARTED_IN is the

@@ -8,8 +8,8 @@
 # Usage: hugepages_preload_test.sh CXX WORK (the build's compiler, a folder for the test's files)
 set -euo pipefail
 real_cxx=$1
-script=$(CDPATH= cd -- "$(dirname -- "$0")/../../scripts" && pwd)/hugepages_preload.sh
-# shellcheck source=../../scripts/hugepages_preload.sh
+script=$(CDPATH='' cd -- "$(dirname -- "$0")/../../scripts" && pwd)/hugepages_preload.sh
+# shellcheck source=scripts/hugepages_preload.sh
 source "$script"
 
 # The test's files: under WORK (its programs run there, so the loader can load from it) unless
