@@ -4,8 +4,11 @@
 # runs and the fuzz targets over their seed corpora. Tests that skip are listed at the end,
 # each with its reason.
 set -euo pipefail
-# The folder the command was started in: a relative TMPDIR names a folder under it.
+# The folder the command was started in: a relative TMPDIR names a folder under it. The build's
+# steps and the test programs run in other folders, where a relative one would name nothing, so
+# it is made absolute for the whole run.
 started_in=$PWD
+case ${TMPDIR:-/} in /*) ;; *) TMPDIR=$started_in/$TMPDIR && export TMPDIR ;; esac
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
@@ -34,7 +37,8 @@ build_env=(GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.huget
 # The checks before the library is preloaded: scripts/hugepages_preload.sh.
 source scripts/hugepages_preload.sh
 preload_dir=$(hugepages_preload_folder "$started_in") || preload_dir=
-trap '[ -z "$preload_dir" ] || rm -rf "$preload_dir"' EXIT
+runtime_dir=
+trap '[ -z "$preload_dir" ] || rm -rf "$preload_dir"; [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"' EXIT
 if [ -n "$preload_dir" ] && hugepages_preload "$preload_dir/compiler_hugepages.so" "${compile_launcher[@]}"; then
   build_env+=(LD_PRELOAD="$preload_dir/compiler_hugepages.so${LD_PRELOAD:+:$LD_PRELOAD}")
 fi
@@ -43,7 +47,8 @@ env "${build_env[@]}" cmake --build build/test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 # Qt wants a private runtime folder; CI machines often have none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d)
+  runtime_dir=$(mktemp -d)
+  XDG_RUNTIME_DIR=$runtime_dir
   export XDG_RUNTIME_DIR
 fi
 # The freed memory AddressSanitizer holds back to catch a use after free: 64 MB rather than its
