@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <tuple>
 
 #include <sys/stat.h>
@@ -408,6 +410,135 @@ TEST_F(InterimDeleteTest, NamesThatLeaveTheFolderDeleteNothing) {
     }
     EXPECT_TRUE(fs::exists(outside.path() / "InterimCal1.DDX"));
 }
+
+// What Delete of one listed entry removes and what it leaves, for every arrangement of
+// entries that shares its name: the folder in another case (the calibration's, or the exact
+// folder of another listed save), two spellings of a save each with its folder, a file where
+// the folder would be, and links, each removed as a link, whatever it points to (a file or a
+// folder elsewhere, or nothing), never followed. Names are relative to the program folder;
+// "name/" makes a folder, "name -> target" a link to `target` in the folder `outside`
+// ("-> gone" to nothing), anything else a file.
+struct DeleteCase {
+    const char* name;
+    std::vector<std::string> make;
+    std::string deleted;            // the listed entry deleted
+    std::vector<std::string> gone;  // the entries Delete removes
+    std::vector<std::string> kept;  // what it leaves
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+const DeleteCase kDeleteCases[] = {
+    {"AFolderInAnotherCaseIsTheExactFolderOfAnotherListedSave",
+     {"InterimCal20050301.DDX", "interimcal20050301.ddx", "InterimCal20050301/InterimCal.DDX"},
+     "interimcal20050301.ddx",
+     {"interimcal20050301.ddx"},
+     {"InterimCal20050301.DDX", "InterimCal20050301/InterimCal.DDX"}},
+    // A backup is no save: the folder of its name is the listed save's.
+    {"AFolderInAnotherCaseOfNoOtherListedSave",
+     {"interimcal20050301.ddx", "InterimCal20050301.bak", "InterimCal20050301/InterimCal.DDX"},
+     "interimcal20050301.ddx",
+     {"interimcal20050301.ddx", "InterimCal20050301"},
+     {"InterimCal20050301.bak"}},
+    {"ItsExactFolderBesideOneInAnotherCase",
+     {"InterimCal20050301.DDX", "InterimCal20050301/a.txt", "INTERIMCAL20050301/b.txt"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {"INTERIMCAL20050301/b.txt"}},
+    {"TwoSpellingsOfASaveEachWithItsFolder",
+     {"InterimCal20050301.DDX", "InterimCal20050301/a.txt", "interimcal20050301.ddx", "interimcal20050301/b.txt"},
+     "interimcal20050301.ddx",
+     {"interimcal20050301.ddx", "interimcal20050301"},
+     {"InterimCal20050301.DDX", "InterimCal20050301/a.txt"}},
+    {"AFileWhereTheFolderWouldBe",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX"},
+     {"InterimCal20050301"}},
+    {"TheSaveALinkToAFolderElsewhere",
+     {"InterimCal20050301.DDX -> sub"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX"},
+     {}},
+    {"TheSaveALinkToAFileElsewhere",
+     {"InterimCal20050301.DDX -> precious.txt"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX"},
+     {}},
+    {"TheSaveALinkToNothing",
+     {"InterimCal20050301.DDX -> gone", "InterimCal20050301/a.txt"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {}},
+    {"TheFolderALinkToAFolderElsewhere",
+     {"InterimCal20050301.DDX", "InterimCal20050301 -> sub"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {}},
+    {"TheFolderALinkToAFileElsewhere",
+     {"InterimCal20050301.DDX", "InterimCal20050301 -> precious.txt"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {}},
+    {"TheFolderInAnotherCaseALinkToAFolderElsewhere",
+     {"interimcal20050301.ddx", "InterimCal20050301 -> sub"},
+     "interimcal20050301.ddx",
+     {"interimcal20050301.ddx", "InterimCal20050301"},
+     {}},
+    {"LinksInsideTheFolder",
+     {"InterimCal20050301.DDX", "InterimCal20050301/d -> sub", "InterimCal20050301/f -> precious.txt",
+      "InterimCal20050301/n -> gone"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {}},
+    {"ASaveThatIsAFolderHoldingLinks",
+     {"InterimCal20050301.DDX/d -> sub", "InterimCal20050301.DDX/f -> precious.txt", "InterimCal20050301/a.txt"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {}},
+};
+
+class DeleteGuard : public testing::Test, public skmtest::WithCase<DeleteCase> {};
+
+TEST_P(DeleteGuard, RemovesTheCalibrationAndNothingElse) {
+    const DeleteCase& c = GetParam();
+    skmtest::TempDir dir, outside;
+    write(outside.path() / "precious.txt", "p");
+    write(outside.path() / "sub" / "also.txt", "a");
+    for (const std::string& entry : c.make) {
+        const std::size_t arrow = entry.find(" -> ");
+        const fs::path path = dir.path() / entry.substr(0, arrow);
+        fs::create_directories(path.parent_path());
+        if (arrow != std::string::npos)
+            fs::create_symlink(outside.path() / entry.substr(arrow + 4), path);
+        else if (entry.back() == '/')
+            fs::create_directories(path);
+        else
+            write(path, "x");
+    }
+    std::vector<std::string> listedBefore = ListInterimFiles(dir);
+    ASSERT_NE(std::find(listedBefore.begin(), listedBefore.end(), c.deleted), listedBefore.end());
+
+    const InterimDeletion d = DeleteInterimCalibration(dir, c.deleted);
+    EXPECT_EQ(d.error, "");
+    EXPECT_TRUE(d.fileRemoved);
+    for (const std::string& name : c.gone)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / name))) << name << " is left";
+    for (const std::string& name : c.kept) EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / name))) << name;
+    // Everything not named as gone is left; nothing a link points to is touched.
+    std::set<std::string> left, keptWithFolders;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it)
+        left.insert(fs::relative(it->path(), dir).string());
+    for (const std::string& name : c.kept)
+        for (fs::path p = name; !p.empty(); p = p.parent_path()) keptWithFolders.insert(p.string());
+    EXPECT_EQ(left, keptWithFolders);
+    EXPECT_TRUE(fs::exists(outside.path() / "precious.txt"));
+    EXPECT_TRUE(fs::exists(outside.path() / "sub" / "also.txt"));
+    listedBefore.erase(std::find(listedBefore.begin(), listedBefore.end(), c.deleted));
+    EXPECT_EQ(ListInterimFiles(dir), listedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrangements, DeleteGuard, skmtest::rowsOf(kDeleteCases), skmtest::caseName<DeleteCase>);
 
 // A deletion killed at any of its steps (before each entry inside the folder, the folder,
 // the listed entry) leaves the calibration listed, and a second Delete removes all that is
