@@ -30,12 +30,14 @@ std::string cut(std::string s, std::size_t maxLength) {
 
 // Removes an entry as it is: a folder (not a link) with everything in it, made writable by
 // its owner first so that read-only entries go too; a link as a link. Each single removal is
-// announced first. Throws fs::filesystem_error at the first failure.
+// announced first. Throws fs::filesystem_error at the first failure to read or remove.
 void removeEntry(const fs::path& entry, const fs::file_status& st, const RemovalStep& beforeRemoving) {
     std::error_code ec;
     if (fs::is_directory(st)) {
+        // Where it cannot be made writable (another user's folder), its removals say whether
+        // that mattered: an empty folder of another user still goes.
         fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
-        if (ec) throw fs::filesystem_error("cannot delete", entry, ec);
+        ec.clear();
         std::vector<std::pair<fs::path, fs::file_status>> inside;
         for (fs::directory_iterator it(entry, ec), end; !ec && it != end; it.increment(ec))
             inside.emplace_back(it->path(), it->symlink_status(ec));
@@ -51,13 +53,11 @@ void removeEntry(const fs::path& entry, const fs::file_status& st, const Removal
 // folder of another listed file, whose calibration it then is.
 std::optional<fs::path> interimFolderOf(const fs::path& programFolder, const std::string& fileName) {
     const std::string base = InterimBaseNameOf(fileName);
-    if (base.empty()) return std::nullopt;
-    std::error_code ec;
-    const fs::path exact = calibdata::PathInFolder(programFolder, base);
-    if (exact.filename() == base || !fs::exists(fs::symlink_status(exact, ec))) return exact;
+    const fs::path found = calibdata::PathInFolder(programFolder, base);
+    if (found.filename() == base) return found;  // the exact spelling, or none in any case
     for (const std::string& other : ListInterimFiles(programFolder))
-        if (other != fileName && InterimBaseNameOf(other) == exact.filename().string()) return std::nullopt;
-    return exact;
+        if (InterimBaseNameOf(other) == found.filename().string()) return std::nullopt;
+    return found;
 }
 
 }  // namespace
@@ -78,16 +78,16 @@ std::vector<std::string> InterimGridHeadings() {
 }
 
 bool IsInterimFileName(std::string_view name) {
-    return name.size() >= kInterimPrefix.size() + kInterimExtension.size() &&
-           plat::equalsNoCase(name.substr(0, kInterimPrefix.size()), kInterimPrefix) &&
+    // The prefix holds no dot, so the two never overlap.
+    return plat::equalsNoCase(name.substr(0, kInterimPrefix.size()), kInterimPrefix) &&
            endsWithNoCase(name, kInterimExtension);
 }
 
 bool AnyInterimFile(const fs::path& programFolder) { return !ListInterimFiles(programFolder).empty(); }
 
 std::vector<std::string> ListInterimFiles(const fs::path& programFolder) {
+    // An empty folder path lists nothing (the system refuses it), never the working folder.
     std::vector<std::string> names;
-    if (programFolder.empty()) return names;
     std::error_code ec;
     for (fs::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();

@@ -17,7 +17,9 @@
 #include <set>
 #include <tuple>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -353,6 +355,46 @@ TEST_F(InterimDeleteTest, RemovesTheFileAndItsFolderWithReadOnlyContent) {
     EXPECT_FALSE(fs::exists(p("InterimCal20050301")));
 }
 
+// Runs `act` in a child process that has no power over files beyond an ordinary user's:
+// a process of the superuser gives up its right to pass over permissions, so that read-only
+// entries stop it as they stop the operator. Returns the child's exit code (`act`'s value).
+int asAnOrdinaryUser(const std::function<int()>& act) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[2] = {};
+            if (::syscall(SYS_capget, &header, data) != 0) ::_exit(100);
+            for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+                data[0].effective &= ~(1u << cap);
+            if (::syscall(SYS_capset, &header, data) != 0) ::_exit(101);
+        }
+        ::_exit(act());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Read-only files in a read-only folder, as a copy from a CD or another user's tools leave
+// them, go with the rest, for an ordinary user too.
+TEST_F(InterimDeleteTest, ReadOnlyContentGoesForAnOrdinaryUser) {
+    write(p("InterimCal20050301.DDX"), "x");
+    write(p("InterimCal20050301/drops/Drop1.txt"), "d");
+    fs::permissions(p("InterimCal20050301/drops/Drop1.txt"), fs::perms::owner_read, fs::perm_options::replace);
+    fs::permissions(p("InterimCal20050301/drops"), fs::perms::owner_read | fs::perms::owner_exec,
+                    fs::perm_options::replace);
+    const int done = asAnOrdinaryUser([&] {
+        // The child is ordinary: it cannot write into the read-only folder.
+        if (std::ofstream(p("InterimCal20050301/drops/probe.txt"))) return 102;
+        const InterimDeletion d = DeleteInterimCalibration(dir, "InterimCal20050301.DDX");
+        return (d.fileRemoved ? 1 : 0) | (d.folderRemoved ? 2 : 0) | (d.error.empty() ? 4 : 0);
+    });
+    EXPECT_EQ(done, 7);
+    EXPECT_FALSE(fs::exists(p("InterimCal20050301.DDX")));
+    EXPECT_FALSE(fs::exists(p("InterimCal20050301")));
+}
+
 // A backup beside the live calibration shares its name up to the extension: it is never
 // a calibration, so its name can never reach the live calibration's folder.
 TEST_F(InterimDeleteTest, ABackupNameNeverReachesTheLiveFolder) {
@@ -410,6 +452,77 @@ TEST_F(InterimDeleteTest, NamesThatLeaveTheFolderDeleteNothing) {
     }
     EXPECT_TRUE(fs::exists(outside.path() / "InterimCal1.DDX"));
 }
+
+// A program folder not yet known lists and deletes nothing, even where the working folder
+// holds a calibration: a relative path would reach whatever folder the program runs in.
+TEST_F(InterimDeleteTest, AnUnknownProgramFolderListsAndDeletesNothingInTheWorkingFolder) {
+    write(p("InterimCal20050301.DDX"), "x");
+    write(p("InterimCal20050301/InterimCal.DDX"), "copy");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    const std::vector<std::string> listed = ListInterimFiles(fs::path());
+    const bool any = AnyInterimFile(fs::path());
+    const InterimDeletion d = DeleteInterimCalibration(fs::path(), "InterimCal20050301.DDX");
+    fs::current_path(before);
+    EXPECT_TRUE(listed.empty());
+    EXPECT_FALSE(any);
+    EXPECT_NE(d.error, "");
+    EXPECT_FALSE(d.fileRemoved || d.folderRemoved);
+    EXPECT_TRUE(fs::exists(p("InterimCal20050301.DDX")));
+    EXPECT_TRUE(fs::exists(p("InterimCal20050301/InterimCal.DDX")));
+}
+
+// A removal that fails stops the deletion there, whatever step it is: the listed entry is
+// left, so the calibration stays listed with what is left of its folder, and the failure is
+// kept. Each failure is brought about just before an entry is removed, as another program
+// writing into the folder at that moment would: a file put into a folder about to go, and a
+// subfolder not yet read replaced by a file.
+struct FailedDelete {
+    const char* name;
+    // Called before each removal with the entry about to go and the calibration's folder.
+    std::function<void(const fs::path& entry, const fs::path& folder)> meddle;
+};
+
+void PrintTo(const FailedDelete& c, std::ostream* os) { *os << c.name; }
+
+const FailedDelete kFailedDeletes[] = {
+    {"AFilePutIntoTheFolderAsItGoes",
+     [](const fs::path& entry, const fs::path& folder) {
+         if (entry == folder) write(folder / "late.txt", "l");
+     }},
+    {"ASubfolderReplacedByAFileBeforeItIsRead",
+     [](const fs::path& entry, const fs::path& folder) {
+         // At the first removal in one subfolder the other, not yet read, becomes a file.
+         const fs::path in = entry.parent_path();
+         if (in.parent_path() != folder) return;
+         const fs::path other = folder / (in.filename() == "a" ? "b" : "a");
+         if (!fs::is_directory(fs::symlink_status(other))) return;
+         fs::remove_all(other);
+         write(other, "now a file");
+     }},
+};
+
+class FailedDeletion : public testing::Test, public skmtest::WithCase<FailedDelete> {};
+
+TEST_P(FailedDeletion, StopsThereAndLeavesTheCalibrationListed) {
+    skmtest::TempDir dir;
+    const fs::path folder = dir.path() / "InterimCal20050301";
+    write(dir.path() / "InterimCal20050301.DDX", "x");
+    write(folder / "a" / "x.txt", "x");
+    write(folder / "b" / "y.txt", "y");
+    const InterimDeletion d = DeleteInterimCalibration(
+        dir, "InterimCal20050301.DDX", [&](const fs::path& entry) { GetParam().meddle(entry, folder); });
+    EXPECT_NE(d.error, "");
+    EXPECT_FALSE(d.fileRemoved);
+    EXPECT_EQ(ListInterimFiles(dir), std::vector<std::string>{"InterimCal20050301.DDX"});
+    EXPECT_TRUE(fs::exists(folder));
+    // A second Delete, nothing meddling, removes what is left.
+    const InterimDeletion again = DeleteInterimCalibration(dir, "InterimCal20050301.DDX");
+    EXPECT_EQ(again.error, "");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailedDeletion, skmtest::rowsOf(kFailedDeletes), skmtest::caseName<FailedDelete>);
 
 // What Delete of one listed entry removes and what it leaves, for every arrangement of
 // entries that shares its name: the folder in another case (the calibration's, or the exact
