@@ -60,6 +60,20 @@ std::optional<fs::path> interimFolderOf(const fs::path& programFolder, const std
     return found;
 }
 
+// Where the link `link` leads: through links to links, the first entry that is no link (the
+// one that is missing, for a link whose target is gone), each relative target taken from the
+// folder of the link that names it.
+fs::path linkTargetOf(const fs::path& link) {
+    fs::path at = link;
+    std::error_code ec;
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(at, ec)); ++hop) {
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = (next.is_relative() ? at.parent_path() / next : next).lexically_normal();
+    }
+    return at;
+}
+
 }  // namespace
 
 std::vector<std::string> InterimGridHeadings() {
@@ -127,13 +141,25 @@ InterimRow UnreadableInterimRow(const std::string& fileName, const fs::path& pat
     refusal.file = path.string();
     std::error_code ec;
     row.folder = fs::is_directory(path, ec);
-    if (row.folder) {
-        refusal.failure = calibdata::InterimRestoreResult::Failure::Unfinished;
-        refusal.problem = "It is a folder, not a file: it holds no calibration that could be continued. Delete it "
-                          "with \"Delete Interim Calibration\", which deletes the folder with everything in it.";
-    } else {
+    // A link is removed by Delete as a link (what it points to is never touched), so the
+    // operator is told it is one, and where it points.
+    const bool link = fs::is_symlink(fs::symlink_status(path, ec));
+    const bool gone = link && fs::status(path, ec).type() == fs::file_type::not_found;
+    const fs::path target = link ? linkTargetOf(path) : fs::path();
+    constexpr std::string_view kNothingToContinue = "it holds no calibration that could be continued. Delete it with "
+                                                    "\"Delete Interim Calibration\", which ";
+    if (gone || row.folder) refusal.failure = calibdata::InterimRestoreResult::Failure::Unfinished;
+    if (gone)
+        refusal.problem = "It is a link whose target, " + target.string() + ", is gone: " +
+                          std::string(kNothingToContinue) + "removes the link.";
+    else if (row.folder && link)
+        refusal.problem = "It is a link to the folder " + target.string() + ", not a file: " +
+                          std::string(kNothingToContinue) + "removes the link and leaves the folder as it is.";
+    else if (row.folder)
+        refusal.problem = "It is a folder, not a file: " + std::string(kNothingToContinue) +
+                          "deletes the folder with everything in it.";
+    else
         refusal.problem = reason;
-    }
     return row;
 }
 
@@ -152,8 +178,9 @@ std::string UnreadableInterimText(const InterimRow& row) {
     using plat::kCrLf;
     if (!row.refusal) return {};
     std::string text = calibdata::InterimRefusalText(*row.refusal);
-    // A file that holds no calibration (empty, never saved, a folder) already says to delete
-    // it; a file that cannot be read or whose key is refused may be mended.
+    // An entry that holds no calibration (empty, never saved, a folder, a link to nothing)
+    // already says to delete it; a file that cannot be read or whose key is refused may be
+    // mended.
     if (row.refusal->failure != calibdata::InterimRestoreResult::Failure::Unfinished)
         text += kCrLf + kCrLf +
                 "It cannot be continued as it is: mend the file and open it again, or delete it with \"Delete "

@@ -67,7 +67,8 @@ InterimRow ReadInterimRow(const std::filesystem::path& programFolder, const std:
 // The same of the file's text as it was read once (`path` names the file).
 InterimRow InterimRowOfText(const std::string& fileName, std::string_view text, const std::filesystem::path& path,
                             std::size_t maxLength = 999);
-// The row of an entry whose text could not be read, for the reason given (the system's).
+// The row of an entry whose text could not be read, for the reason given (the system's); a
+// folder, a link to a folder and a link whose target is gone are told in words of their own.
 InterimRow UnreadableInterimRow(const std::string& fileName, const std::filesystem::path& path,
                                 const std::string& reason);
 
@@ -89,7 +90,8 @@ inline constexpr std::string_view kDeleteQuestion =
 
 // What the operator is told on choosing a row that cannot be continued, and on Open of it,
 // which then asks nothing: the refusal (the file, why) and the way on, which fits the case:
-// a file to mend or delete, a file or a folder that holds no calibration to delete.
+// a file to mend or delete, a file or a folder that holds no calibration to delete, a link
+// whose target is gone or that points to a folder, which Delete removes as a link.
 inline constexpr std::string_view kUnreadableTitle = "Cannot Read Interim Calibration File";
 std::string UnreadableInterimText(const InterimRow& row);
 

@@ -254,8 +254,10 @@ TEST_F(AboutTest, DeletingAnotherCalibrationLeavesTheOneInHandAlone) {
 struct StuckFile {
     const char* name;
     std::function<void(const fs::path& file)> make;
-    std::vector<std::string> says;  // what choosing the row and Open say
+    std::vector<std::string> says;  // what choosing the row and Open say (kProgramFolderWord: the folder)
 };
+
+const fs::path kProgramFolderWord = "{folder}";
 
 std::string withEndDate(const std::string& save, const std::string& value) {
     const std::size_t at = save.find("\r\nEndDate");
@@ -288,7 +290,16 @@ const StuckFile kStuckFiles[] = {
      {"Cannot read the interim calibration file", "Key \"EndDate\" in section [Operations Information]:", "14:30",
       "mend the file"}},
     {"ALinkToNothing", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "nowhere.DDX", f); },
-     {"Cannot read the interim calibration file", "No such file or directory"}},
+     {"Cannot continue the interim calibration",
+      "It is a link whose target, " + (kProgramFolderWord / "nowhere.DDX").string() + ", is gone",
+      "\"Delete Interim Calibration\", which removes the link."}},
+    {"ALinkToAFolderElsewhere",
+     [](const fs::path& f) {
+         write(f.parent_path() / "Elsewhere" / "InterimCal.DDX", skmtest::SavedCalibrationText());
+         fs::create_symlink(f.parent_path() / "Elsewhere", f);
+     },
+     {"It is a link to the folder " + (kProgramFolderWord / "Elsewhere").string() + ", not a file",
+      "which removes the link and leaves the folder as it is."}},
 };
 
 void PrintTo(const StuckFile& c, std::ostream* os) { *os << c.name; }
@@ -320,7 +331,11 @@ TEST_P(StuckInterimFile, ChoosingAndOpenSayWhyAndDeleteDeletes) {
     EXPECT_EQ(why.title, "Cannot Read Interim Calibration File");
     EXPECT_EQ(why.buttons, plat::vbOKOnly);
     EXPECT_NE(why.text.find(file().string()), std::string::npos) << why.text;
-    for (const std::string& word : c.says) EXPECT_NE(why.text.find(word), std::string::npos) << word << "\n" << why.text;
+    for (std::string word : c.says) {
+        if (const std::size_t at = word.find(kProgramFolderWord.string()); at != std::string::npos)
+            word.replace(at, kProgramFolderWord.string().size(), dir.path().string());
+        EXPECT_NE(why.text.find(word), std::string::npos) << word << "\n" << why.text;
+    }
     EXPECT_NE(why.text.find("\"Delete Interim Calibration\""), std::string::npos) << why.text;
 
     // Open: the same words, no question, and nothing begins.
@@ -337,8 +352,14 @@ TEST_P(StuckInterimFile, ChoosingAndOpenSayWhyAndDeleteDeletes) {
     // configuration can be updated again.
     seams.box.asked.clear();
     seams.box.answers = {plat::vbOK, plat::vbYes};
+    // What lies beside the entry (what a link leads to) is left as it is.
+    std::vector<fs::path> beside;
+    for (auto it = fs::recursive_directory_iterator(dir.path()); it != fs::recursive_directory_iterator(); ++it)
+        if (!it->path().string().starts_with(file().string()) && it->path().filename() != "InterimCal20050301")
+            beside.push_back(it->path());
     clickRow(0);
     click("cmdDeleteInterim");
+    for (const fs::path& entry : beside) EXPECT_TRUE(fs::exists(fs::symlink_status(entry))) << entry;
     ASSERT_EQ(seams.box.asked.size(), 2u);
     EXPECT_EQ(seams.box.asked.back().text.rfind("Are you sure you want to delete the selected interim calibration data?\r\n"
                                                 "InterimCal20050301.DDX", 0), 0u) << seams.box.asked.back().text;

@@ -235,7 +235,9 @@ struct WhyCase {
     const char* name;
     // Makes the entry `InterimCal20050301.DDX` in the folder; `save` is a good save's text.
     std::function<void(const fs::path& folder, const std::string& save)> make;
-    std::vector<std::string> says;  // empty: the row can be continued
+    // Empty: the row can be continued. "{folder}" stands for the program folder.
+    std::vector<std::string> says;
+    std::vector<std::string> never = {};  // words that would send the operator the wrong way
 };
 
 void PrintTo(const WhyCase& c, std::ostream* os) { *os << c.name; }
@@ -272,9 +274,38 @@ const WhyCase kWhyCases[] = {
          write(f / kEntry, "[FWD Calibration Center]\r\nCalibrationCenter=X\r\n");
      },
      {"Cannot continue the interim calibration", "unfinished calibration"}},
+    // Delete removes a link as a link: the row says it is one, where it leads, and so.
     {"ALinkToNothing",
      [](const fs::path& f, const std::string&) { fs::create_symlink(f / "nowhere.DDX", f / kEntry); },
-     {"Cannot read the interim calibration file", "No such file or directory", "mend the file"}},
+     {"Cannot continue the interim calibration",
+      "It is a link whose target, {folder}/nowhere.DDX, is gone: it holds no calibration that could be continued. "
+      "Delete it with \"Delete Interim Calibration\", which removes the link."},
+     {"No such file or directory", "mend the file"}},
+    {"ARelativeLinkToNothingInAFolderGone",
+     [](const fs::path& f, const std::string&) { fs::create_symlink("gone/nowhere.DDX", f / kEntry); },
+     {"It is a link whose target, {folder}/gone/nowhere.DDX, is gone", "removes the link."},
+     {"No such file or directory", "mend the file"}},
+    {"ALinkToALinkToNothing",
+     [](const fs::path& f, const std::string&) {
+         fs::create_symlink("nowhere.DDX", f / "between.DDX");
+         fs::create_symlink(f / "between.DDX", f / kEntry);
+     },
+     {"It is a link whose target, {folder}/nowhere.DDX, is gone", "removes the link."},
+     {"mend the file"}},
+    {"ALinkToAFolderElsewhere",
+     [](const fs::path& f, const std::string& save) {
+         write(f / "Elsewhere" / "InterimCal.DDX", save);
+         fs::create_symlink(f / "Elsewhere", f / kEntry);
+     },
+     {"Cannot continue the interim calibration", "It is a link to the folder {folder}/Elsewhere, not a file",
+      "which removes the link and leaves the folder as it is."},
+     {"deletes the folder", "mend the file"}},
+    {"ALinkToASave",
+     [](const fs::path& f, const std::string& save) {
+         write(f / "Elsewhere.DDX", save);
+         fs::create_symlink(f / "Elsewhere.DDX", f / kEntry);
+     },
+     {}},
     {"ANamedPipe",
      [](const fs::path& f, const std::string&) { ASSERT_EQ(::mkfifo((f / kEntry).c_str(), 0600), 0); },
      {"Cannot read the interim calibration file", "named pipe"}},
@@ -303,7 +334,12 @@ TEST_P(RowWhy, EveryRowThatCannotBeContinuedSaysWhy) {
     ASSERT_TRUE(row.refusal);
     const std::string why = UnreadableInterimText(row);
     EXPECT_NE(why.find((dir.path() / kEntry).string()), std::string::npos) << why;
-    for (const std::string& word : c.says) EXPECT_NE(why.find(word), std::string::npos) << word << "\n" << why;
+    for (std::string word : c.says) {
+        if (const std::size_t at = word.find("{folder}"); at != std::string::npos)
+            word.replace(at, 8, dir.path().string());
+        EXPECT_NE(why.find(word), std::string::npos) << word << "\n" << why;
+    }
+    for (const std::string& word : c.never) EXPECT_EQ(why.find(word), std::string::npos) << word << "\n" << why;
     // A file that reads: what the continue itself would say of the same text.
     std::error_code ec;
     if (fs::is_regular_file(dir.path() / kEntry, ec)) {
