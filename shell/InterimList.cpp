@@ -1,5 +1,6 @@
 #include "shell/InterimList.h"
 
+#include "calibdata/CalibState.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
@@ -212,6 +213,15 @@ std::string InterimConfirmationText(std::string_view question, const InterimRow&
 
 std::string NextInterimFileName(const fs::path& programFolder, const plat::DateTime& today) {
     return calibdata::lifecycle::FirstFreeInterimFileName(programFolder, plat::Format(today, "yyyymmdd"));
+}
+
+bool IsTheCalibrationInHand(const calibdata::CalibState& state, const std::string& fileName) {
+    if (state.InterimFileName.empty()) return true;
+    try {
+        return calibdata::InterimFilePath(state) == calibdata::PathInFolder(state.ProgramFolder, fileName);
+    } catch (const std::exception&) {
+        return false;  // a name that is not one plain name finds no entry
+    }
 }
 
 InterimDeletion DeleteInterimCalibration(const fs::path& programFolder, const std::string& fileName,

@@ -101,6 +101,12 @@ std::string UnreadableInterimText(const InterimRow& row);
 // calibration's (calibdata::lifecycle::FirstFreeInterimFileName).
 std::string NextInterimFileName(const std::filesystem::path& programFolder, const plat::DateTime& today);
 
+// Whether the listed entry `fileName` is the calibration in hand, which a deletion of it
+// renames: none is named yet, or its name finds that entry as its save finds its file
+// (without regard to case, the exact spelling first); another spelling beside it is another
+// calibration.
+bool IsTheCalibrationInHand(const calibdata::CalibState& state, const std::string& fileName);
+
 // What a deletion did. Failures are not reported to the operator; they are kept here.
 struct InterimDeletion {
     bool fileRemoved = false;

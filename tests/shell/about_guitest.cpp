@@ -166,6 +166,23 @@ TEST_F(AboutTest, OpenAndDeleteWaitForARowToBeChosen) {
     EXPECT_FALSE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
 }
 
+// Reached with no row chosen however (the handlers called as the program's other pages may),
+// Open and Delete ask nothing and change nothing: with no calibration named, a deletion would
+// rename the calibration in hand and clear its counters.
+TEST_F(AboutTest, OpenAndDeleteWithNoRowChosenDoNothing) {
+    write(dir.path() / "InterimCal20050301.DDX", skmtest::SavedCalibrationText());
+    state->RefTrials = 2;
+    load();
+    seams.box.answers = {plat::vbYes, plat::vbYes};
+    about->cmdDeleteInterim_Click();
+    about->cmdOpenInterimCal_Click();
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_EQ(state->RefTrials, 2);
+    EXPECT_EQ(state->InterimFileName, "");
+    EXPECT_TRUE(fakes.log.empty());
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
+}
+
 TEST_F(AboutTest, DeleteAskedAndNoChangesNothing) {
     write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
     write(dir.path() / "InterimCal20050301" / "InterimCal.DDX", "copy");
@@ -243,6 +260,25 @@ TEST_F(AboutTest, DeletingAnotherCalibrationLeavesTheOneInHandAlone) {
     EXPECT_FALSE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
     EXPECT_EQ(state->InterimFileName, "InterimCal20050305.DDX");
     EXPECT_EQ(state->InterimBaseName, "InterimCal20050305");
+    EXPECT_EQ(state->RefTrials, 3);
+}
+
+// Another spelling of the name in hand, beside its file, is another calibration: deleting it
+// leaves the one in hand and its counters alone.
+TEST_F(AboutTest, DeletingAnotherSpellingLeavesTheOneInHandAlone) {
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "A", "1"));
+    write(dir.path() / "interimcal20050301.ddx", interimText("01-Mar-2005", "B", "2"));
+    state->InterimFileName = "InterimCal20050301.DDX";
+    state->InterimBaseName = "InterimCal20050301";
+    state->RefTrials = 3;
+    load();
+    clickRow(1);
+    ASSERT_EQ(about->selectedFile(), "interimcal20050301.ddx");
+    seams.box.answers.push_back(plat::vbYes);
+    click("cmdDeleteInterim");
+    EXPECT_FALSE(fs::exists(dir.path() / "interimcal20050301.ddx"));
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
+    EXPECT_EQ(state->InterimFileName, "InterimCal20050301.DDX");
     EXPECT_EQ(state->RefTrials, 3);
 }
 

@@ -1,6 +1,7 @@
 // The start page's list of interim calibrations: which files are listed, their keys, the
 // confirmation texts, the next free name of a day and the deletion of a calibration.
 #include "shell/InterimList.h"
+#include "calibdata/CalibState.h"
 #include "platform/FakeSeams.h"
 #include "tests/shell/SavedCalibration.h"
 #include "tests/support/CaseRows.h"
@@ -368,6 +369,39 @@ TEST(InterimList, EveryDateOrTimeOfTheOtherKindIsSaidWhenChosen) {
             << UnreadableInterimText(row);
     }
     EXPECT_GT(tried, 0);
+}
+
+// Whether a deletion deletes the calibration in hand, for every spelling of its name beside
+// the listed ones: its file is the entry its name finds, as its save finds it (the exact
+// spelling first, else another case); another spelling beside it is another calibration.
+TEST(InterimList, TheCalibrationInHandIsTheEntryItsNameFinds) {
+    struct Case {
+        std::vector<std::string> files;
+        std::string inHand;  // InterimFileName
+        std::string deleted;
+        bool want;
+    };
+    const Case cases[] = {
+        {{"InterimCal20050301.DDX", "InterimCal20050305.DDX"}, "InterimCal20050301.DDX", "InterimCal20050301.DDX", true},
+        {{"InterimCal20050301.DDX", "InterimCal20050305.DDX"}, "InterimCal20050305.DDX", "InterimCal20050301.DDX", false},
+        {{"InterimCal20050301.DDX"}, "", "InterimCal20050301.DDX", true},
+        // Its save writes into the file of its name in another case.
+        {{"interimcal20050301.ddx"}, "InterimCal20050301.DDX", "interimcal20050301.ddx", true},
+        // Each spelling its own calibration.
+        {{"InterimCal20050301.DDX", "interimcal20050301.ddx"}, "InterimCal20050301.DDX", "interimcal20050301.ddx", false},
+        {{"InterimCal20050301.DDX", "interimcal20050301.ddx"}, "interimcal20050301.ddx", "InterimCal20050301.DDX", false},
+        {{"InterimCal20050301.DDX", "interimcal20050301.ddx"}, "interimcal20050301.ddx", "interimcal20050301.ddx", true},
+        // A name in hand that is no plain name finds nothing.
+        {{"InterimCal20050301.DDX"}, "../InterimCal20050301.DDX", "InterimCal20050301.DDX", false},
+    };
+    for (const Case& c : cases) {
+        skmtest::TempDir dir;
+        for (const std::string& f : c.files) write(dir.path() / f, "x");
+        calibdata::CalibState state;
+        state.ProgramFolder = dir.path();
+        state.InterimFileName = c.inHand;
+        EXPECT_EQ(IsTheCalibrationInHand(state, c.deleted), c.want) << "in hand " << c.inHand << ", deleted " << c.deleted;
+    }
 }
 
 class InterimDeleteTest : public testing::Test {
