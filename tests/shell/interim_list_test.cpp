@@ -514,13 +514,21 @@ TEST_F(InterimDeleteTest, AMissingFolderOrFileIsNoFailure) {
 TEST_F(InterimDeleteTest, NamesThatLeaveTheFolderDeleteNothing) {
     skmtest::TempDir outside;
     write(outside.path() / "InterimCal1.DDX", "x");
-    for (const std::string& name : {std::string("../") + outside.path().filename().string() + "/InterimCal1.DDX",
-                                    std::string("InterimCal/../x.DDX"), std::string("")}) {
+    write(outside.path() / "InterimCal1" / "keep.txt", "k");
+    // A folder of the prefix's name, through which a name holding a separator could climb out
+    // while it begins and ends as a calibration's.
+    fs::create_directories(p("InterimCal"));
+    const std::string out = outside.path().filename().string();
+    for (const std::string& name : {"../" + out + "/InterimCal1.DDX", std::string("InterimCal/../x.DDX"),
+                                    "InterimCal/../../" + out + "/InterimCal1.DDX",
+                                    "InterimCal\\..\\..\\" + out + "\\InterimCal1.DDX", std::string("")}) {
         const InterimDeletion d = DeleteInterimCalibration(dir, name);
-        EXPECT_FALSE(d.fileRemoved) << name;
+        EXPECT_FALSE(d.fileRemoved || d.folderRemoved) << name;
         EXPECT_NE(d.error, "") << name;
     }
     EXPECT_TRUE(fs::exists(outside.path() / "InterimCal1.DDX"));
+    EXPECT_TRUE(fs::exists(outside.path() / "InterimCal1" / "keep.txt"));
+    EXPECT_TRUE(fs::exists(p("InterimCal")));
 }
 
 // A program folder not yet known lists and deletes nothing, even where the working folder
