@@ -35,8 +35,8 @@ std::string cut(std::string s, std::size_t maxLength) {
 void removeEntry(const fs::path& entry, const fs::file_status& st, const RemovalStep& beforeRemoving) {
     std::error_code ec;
     if (fs::is_directory(st)) {
-        // Where it cannot be made writable (another user's folder), its removals say whether
-        // that mattered: an empty folder of another user still goes.
+        // Where it cannot be made writable (another user's folder), its removals below say
+        // whether that mattered.
         fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
         ec.clear();
         std::vector<std::pair<fs::path, fs::file_status>> inside;

@@ -118,10 +118,12 @@ struct InterimDeletion {
 // program folder, the folder with everything in it, read-only entries included; a listed
 // entry that is itself a folder goes the same way. A symbolic link is removed as a link:
 // nothing it points to is touched, inside the folder or as the folder itself. A name that
-// is not an interim file's deletes nothing. The listed entry goes last, so a deletion
-// stopped at any point (a failure, or the program killed) leaves it listed, to be deleted
-// again; a failure stops the deletion there. A folder found only in another letter case is
-// the calibration's unless it is the exact folder of another listed file. `beforeRemoving`
+// is not an interim file's, or an empty program folder, deletes nothing. The listed entry
+// goes last, so a deletion stopped at any point (a failure, or the program killed) leaves it
+// listed, to be deleted again; a failure to read or remove an entry stops the deletion
+// there (a folder that cannot be made writable is none by itself). A folder found only in
+// another letter case is the calibration's unless it is the exact folder of another listed
+// file; a file of the folder's name is not its folder and is left alone. `beforeRemoving`
 // is called before each entry is removed (tests stop the deletion there).
 using RemovalStep = std::function<void(const std::filesystem::path&)>;
 InterimDeletion DeleteInterimCalibration(const std::filesystem::path& programFolder, const std::string& fileName,
