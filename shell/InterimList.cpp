@@ -1,5 +1,6 @@
 #include "shell/InterimList.h"
 
+#include "calibdata/CalibState.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
@@ -30,12 +31,14 @@ std::string cut(std::string s, std::size_t maxLength) {
 
 // Removes an entry as it is: a folder (not a link) with everything in it, made writable by
 // its owner first so that read-only entries go too; a link as a link. Each single removal is
-// announced first. Throws fs::filesystem_error at the first failure.
+// announced first. Throws fs::filesystem_error at the first failure to read or remove.
 void removeEntry(const fs::path& entry, const fs::file_status& st, const RemovalStep& beforeRemoving) {
     std::error_code ec;
     if (fs::is_directory(st)) {
+        // Where it cannot be made writable (another user's folder), its removals below say
+        // whether that mattered.
         fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
-        if (ec) throw fs::filesystem_error("cannot delete", entry, ec);
+        ec.clear();
         std::vector<std::pair<fs::path, fs::file_status>> inside;
         for (fs::directory_iterator it(entry, ec), end; !ec && it != end; it.increment(ec))
             inside.emplace_back(it->path(), it->symlink_status(ec));
@@ -51,13 +54,25 @@ void removeEntry(const fs::path& entry, const fs::file_status& st, const Removal
 // folder of another listed file, whose calibration it then is.
 std::optional<fs::path> interimFolderOf(const fs::path& programFolder, const std::string& fileName) {
     const std::string base = InterimBaseNameOf(fileName);
-    if (base.empty()) return std::nullopt;
-    std::error_code ec;
-    const fs::path exact = calibdata::PathInFolder(programFolder, base);
-    if (exact.filename() == base || !fs::exists(fs::symlink_status(exact, ec))) return exact;
+    const fs::path found = calibdata::PathInFolder(programFolder, base);
+    if (found.filename() == base) return found;  // the exact spelling, or none in any case
     for (const std::string& other : ListInterimFiles(programFolder))
-        if (other != fileName && InterimBaseNameOf(other) == exact.filename().string()) return std::nullopt;
-    return exact;
+        if (InterimBaseNameOf(other) == found.filename().string()) return std::nullopt;
+    return found;
+}
+
+// Where the link `link` leads: through links to links, the first entry that is no link (the
+// one that is missing, for a link whose target is gone), each relative target taken from the
+// folder of the link that names it.
+fs::path linkTargetOf(const fs::path& link) {
+    fs::path at = link;
+    std::error_code ec;
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(at, ec)); ++hop) {
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = (next.is_relative() ? at.parent_path() / next : next).lexically_normal();
+    }
+    return at;
 }
 
 }  // namespace
@@ -78,16 +93,16 @@ std::vector<std::string> InterimGridHeadings() {
 }
 
 bool IsInterimFileName(std::string_view name) {
-    return name.size() >= kInterimPrefix.size() + kInterimExtension.size() &&
-           plat::equalsNoCase(name.substr(0, kInterimPrefix.size()), kInterimPrefix) &&
+    // The prefix holds no dot, so the two never overlap.
+    return plat::equalsNoCase(name.substr(0, kInterimPrefix.size()), kInterimPrefix) &&
            endsWithNoCase(name, kInterimExtension);
 }
 
 bool AnyInterimFile(const fs::path& programFolder) { return !ListInterimFiles(programFolder).empty(); }
 
 std::vector<std::string> ListInterimFiles(const fs::path& programFolder) {
+    // An empty folder path lists nothing (the system refuses it), never the working folder.
     std::vector<std::string> names;
-    if (programFolder.empty()) return names;
     std::error_code ec;
     for (fs::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
@@ -127,13 +142,25 @@ InterimRow UnreadableInterimRow(const std::string& fileName, const fs::path& pat
     refusal.file = path.string();
     std::error_code ec;
     row.folder = fs::is_directory(path, ec);
-    if (row.folder) {
-        refusal.failure = calibdata::InterimRestoreResult::Failure::Unfinished;
-        refusal.problem = "It is a folder, not a file: it holds no calibration that could be continued. Delete it "
-                          "with \"Delete Interim Calibration\", which deletes the folder with everything in it.";
-    } else {
+    // A link is removed by Delete as a link (what it points to is never touched), so the
+    // operator is told it is one, and where it points.
+    const bool link = fs::is_symlink(fs::symlink_status(path, ec));
+    const bool gone = link && fs::status(path, ec).type() == fs::file_type::not_found;
+    const fs::path target = link ? linkTargetOf(path) : fs::path();
+    constexpr std::string_view kNothingToContinue = "it holds no calibration that could be continued. Delete it with "
+                                                    "\"Delete Interim Calibration\", which ";
+    if (gone || row.folder) refusal.failure = calibdata::InterimRestoreResult::Failure::Unfinished;
+    if (gone)
+        refusal.problem = "It is a link whose target, " + target.string() + ", is gone: " +
+                          std::string(kNothingToContinue) + "removes the link.";
+    else if (row.folder && link)
+        refusal.problem = "It is a link to the folder " + target.string() + ", not a file: " +
+                          std::string(kNothingToContinue) + "removes the link and leaves the folder as it is.";
+    else if (row.folder)
+        refusal.problem = "It is a folder, not a file: " + std::string(kNothingToContinue) +
+                          "deletes the folder with everything in it.";
+    else
         refusal.problem = reason;
-    }
     return row;
 }
 
@@ -152,8 +179,9 @@ std::string UnreadableInterimText(const InterimRow& row) {
     using plat::kCrLf;
     if (!row.refusal) return {};
     std::string text = calibdata::InterimRefusalText(*row.refusal);
-    // A file that holds no calibration (empty, never saved, a folder) already says to delete
-    // it; a file that cannot be read or whose key is refused may be mended.
+    // An entry that holds no calibration (empty, never saved, a folder, a link to nothing)
+    // already says to delete it; a file that cannot be read or whose key is refused may be
+    // mended.
     if (row.refusal->failure != calibdata::InterimRestoreResult::Failure::Unfinished)
         text += kCrLf + kCrLf +
                 "It cannot be continued as it is: mend the file and open it again, or delete it with \"Delete "
@@ -185,6 +213,15 @@ std::string InterimConfirmationText(std::string_view question, const InterimRow&
 
 std::string NextInterimFileName(const fs::path& programFolder, const plat::DateTime& today) {
     return calibdata::lifecycle::FirstFreeInterimFileName(programFolder, plat::Format(today, "yyyymmdd"));
+}
+
+bool IsTheCalibrationInHand(const calibdata::CalibState& state, const std::string& fileName) {
+    if (state.InterimFileName.empty()) return true;
+    try {
+        return calibdata::InterimFilePath(state) == calibdata::PathInFolder(state.ProgramFolder, fileName);
+    } catch (const std::exception&) {
+        return false;  // a name that is not one plain name finds no entry
+    }
 }
 
 InterimDeletion DeleteInterimCalibration(const fs::path& programFolder, const std::string& fileName,

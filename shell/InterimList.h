@@ -67,7 +67,8 @@ InterimRow ReadInterimRow(const std::filesystem::path& programFolder, const std:
 // The same of the file's text as it was read once (`path` names the file).
 InterimRow InterimRowOfText(const std::string& fileName, std::string_view text, const std::filesystem::path& path,
                             std::size_t maxLength = 999);
-// The row of an entry whose text could not be read, for the reason given (the system's).
+// The row of an entry whose text could not be read, for the reason given (the system's); a
+// folder, a link to a folder and a link whose target is gone are told in words of their own.
 InterimRow UnreadableInterimRow(const std::string& fileName, const std::filesystem::path& path,
                                 const std::string& reason);
 
@@ -89,7 +90,8 @@ inline constexpr std::string_view kDeleteQuestion =
 
 // What the operator is told on choosing a row that cannot be continued, and on Open of it,
 // which then asks nothing: the refusal (the file, why) and the way on, which fits the case:
-// a file to mend or delete, a file or a folder that holds no calibration to delete.
+// a file to mend or delete, a file or a folder that holds no calibration to delete, a link
+// whose target is gone or that points to a folder, which Delete removes as a link.
 inline constexpr std::string_view kUnreadableTitle = "Cannot Read Interim Calibration File";
 std::string UnreadableInterimText(const InterimRow& row);
 
@@ -98,6 +100,12 @@ std::string UnreadableInterimText(const InterimRow& row);
 // without the extension, either in any case) lies in the folder; the same series as a new
 // calibration's (calibdata::lifecycle::FirstFreeInterimFileName).
 std::string NextInterimFileName(const std::filesystem::path& programFolder, const plat::DateTime& today);
+
+// Whether the listed entry `fileName` is the calibration in hand, which a deletion of it
+// renames: none is named yet, or its name finds that entry as its save finds its file
+// (without regard to case, the exact spelling first); another spelling beside it is another
+// calibration.
+bool IsTheCalibrationInHand(const calibdata::CalibState& state, const std::string& fileName);
 
 // What a deletion did. Failures are not reported to the operator; they are kept here.
 struct InterimDeletion {
@@ -110,10 +118,12 @@ struct InterimDeletion {
 // program folder, the folder with everything in it, read-only entries included; a listed
 // entry that is itself a folder goes the same way. A symbolic link is removed as a link:
 // nothing it points to is touched, inside the folder or as the folder itself. A name that
-// is not an interim file's deletes nothing. The listed entry goes last, so a deletion
-// stopped at any point (a failure, or the program killed) leaves it listed, to be deleted
-// again; a failure stops the deletion there. A folder found only in another letter case is
-// the calibration's unless it is the exact folder of another listed file. `beforeRemoving`
+// is not an interim file's, or an empty program folder, deletes nothing. The listed entry
+// goes last, so a deletion stopped at any point (a failure, or the program killed) leaves it
+// listed, to be deleted again; a failure to read or remove an entry stops the deletion
+// there (a folder that cannot be made writable is none by itself). A folder found only in
+// another letter case is the calibration's unless it is the exact folder of another listed
+// file; a file of the folder's name is not its folder and is left alone. `beforeRemoving`
 // is called before each entry is removed (tests stop the deletion there).
 using RemovalStep = std::function<void(const std::filesystem::path&)>;
 InterimDeletion DeleteInterimCalibration(const std::filesystem::path& programFolder, const std::string& fileName,

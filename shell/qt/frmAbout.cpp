@@ -363,8 +363,7 @@ void frmAbout::cmdDeleteInterim_Click() {
 
     // The calibration in hand is renamed and its counters cleared only when it is the one
     // deleted (or none is named yet); deleting another one leaves it alone.
-    const bool deletingCurrent =
-        s.InterimFileName.empty() || plat::equalsNoCase(s.InterimFileName, selected_);
+    const bool deletingCurrent = IsTheCalibrationInHand(s, selected_);
     if (deletingCurrent) {
         s.LoadCellRefTrials = 0;
         s.RefTrials = 0;

@@ -166,6 +166,23 @@ TEST_F(AboutTest, OpenAndDeleteWaitForARowToBeChosen) {
     EXPECT_FALSE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
 }
 
+// Reached with no row chosen however (the handlers called as the program's other pages may),
+// Open and Delete ask nothing and change nothing: with no calibration named, a deletion would
+// rename the calibration in hand and clear its counters.
+TEST_F(AboutTest, OpenAndDeleteWithNoRowChosenDoNothing) {
+    write(dir.path() / "InterimCal20050301.DDX", skmtest::SavedCalibrationText());
+    state->RefTrials = 2;
+    load();
+    seams.box.answers = {plat::vbYes, plat::vbYes};
+    about->cmdDeleteInterim_Click();
+    about->cmdOpenInterimCal_Click();
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_EQ(state->RefTrials, 2);
+    EXPECT_EQ(state->InterimFileName, "");
+    EXPECT_TRUE(fakes.log.empty());
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
+}
+
 TEST_F(AboutTest, DeleteAskedAndNoChangesNothing) {
     write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
     write(dir.path() / "InterimCal20050301" / "InterimCal.DDX", "copy");
@@ -246,6 +263,25 @@ TEST_F(AboutTest, DeletingAnotherCalibrationLeavesTheOneInHandAlone) {
     EXPECT_EQ(state->RefTrials, 3);
 }
 
+// Another spelling of the name in hand, beside its file, is another calibration: deleting it
+// leaves the one in hand and its counters alone.
+TEST_F(AboutTest, DeletingAnotherSpellingLeavesTheOneInHandAlone) {
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "A", "1"));
+    write(dir.path() / "interimcal20050301.ddx", interimText("01-Mar-2005", "B", "2"));
+    state->InterimFileName = "InterimCal20050301.DDX";
+    state->InterimBaseName = "InterimCal20050301";
+    state->RefTrials = 3;
+    load();
+    clickRow(1);
+    ASSERT_EQ(about->selectedFile(), "interimcal20050301.ddx");
+    seams.box.answers.push_back(plat::vbYes);
+    click("cmdDeleteInterim");
+    EXPECT_FALSE(fs::exists(dir.path() / "interimcal20050301.ddx"));
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
+    EXPECT_EQ(state->InterimFileName, "InterimCal20050301.DDX");
+    EXPECT_EQ(state->RefTrials, 3);
+}
+
 // A row that cannot be continued is never a dead end: choosing it says why, naming the file,
 // in words of its kind (a key given twice with both values, a calibration never saved, a
 // folder named like a save, an empty file, a date key holding a clock time, an entry that
@@ -254,8 +290,10 @@ TEST_F(AboutTest, DeletingAnotherCalibrationLeavesTheOneInHandAlone) {
 struct StuckFile {
     const char* name;
     std::function<void(const fs::path& file)> make;
-    std::vector<std::string> says;  // what choosing the row and Open say
+    std::vector<std::string> says;  // what choosing the row and Open say (kProgramFolderWord: the folder)
 };
+
+const fs::path kProgramFolderWord = "{folder}";
 
 std::string withEndDate(const std::string& save, const std::string& value) {
     const std::size_t at = save.find("\r\nEndDate");
@@ -288,7 +326,16 @@ const StuckFile kStuckFiles[] = {
      {"Cannot read the interim calibration file", "Key \"EndDate\" in section [Operations Information]:", "14:30",
       "mend the file"}},
     {"ALinkToNothing", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "nowhere.DDX", f); },
-     {"Cannot read the interim calibration file", "No such file or directory"}},
+     {"Cannot continue the interim calibration",
+      "It is a link whose target, " + (kProgramFolderWord / "nowhere.DDX").string() + ", is gone",
+      "\"Delete Interim Calibration\", which removes the link."}},
+    {"ALinkToAFolderElsewhere",
+     [](const fs::path& f) {
+         write(f.parent_path() / "Elsewhere" / "InterimCal.DDX", skmtest::SavedCalibrationText());
+         fs::create_symlink(f.parent_path() / "Elsewhere", f);
+     },
+     {"It is a link to the folder " + (kProgramFolderWord / "Elsewhere").string() + ", not a file",
+      "which removes the link and leaves the folder as it is."}},
 };
 
 void PrintTo(const StuckFile& c, std::ostream* os) { *os << c.name; }
@@ -320,7 +367,11 @@ TEST_P(StuckInterimFile, ChoosingAndOpenSayWhyAndDeleteDeletes) {
     EXPECT_EQ(why.title, "Cannot Read Interim Calibration File");
     EXPECT_EQ(why.buttons, plat::vbOKOnly);
     EXPECT_NE(why.text.find(file().string()), std::string::npos) << why.text;
-    for (const std::string& word : c.says) EXPECT_NE(why.text.find(word), std::string::npos) << word << "\n" << why.text;
+    for (std::string word : c.says) {
+        if (const std::size_t at = word.find(kProgramFolderWord.string()); at != std::string::npos)
+            word.replace(at, kProgramFolderWord.string().size(), dir.path().string());
+        EXPECT_NE(why.text.find(word), std::string::npos) << word << "\n" << why.text;
+    }
     EXPECT_NE(why.text.find("\"Delete Interim Calibration\""), std::string::npos) << why.text;
 
     // Open: the same words, no question, and nothing begins.
@@ -337,8 +388,14 @@ TEST_P(StuckInterimFile, ChoosingAndOpenSayWhyAndDeleteDeletes) {
     // configuration can be updated again.
     seams.box.asked.clear();
     seams.box.answers = {plat::vbOK, plat::vbYes};
+    // What lies beside the entry (what a link leads to) is left as it is.
+    std::vector<fs::path> beside;
+    for (auto it = fs::recursive_directory_iterator(dir.path()); it != fs::recursive_directory_iterator(); ++it)
+        if (!it->path().string().starts_with(file().string()) && it->path().filename() != "InterimCal20050301")
+            beside.push_back(it->path());
     clickRow(0);
     click("cmdDeleteInterim");
+    for (const fs::path& entry : beside) EXPECT_TRUE(fs::exists(fs::symlink_status(entry))) << entry;
     ASSERT_EQ(seams.box.asked.size(), 2u);
     EXPECT_EQ(seams.box.asked.back().text.rfind("Are you sure you want to delete the selected interim calibration data?\r\n"
                                                 "InterimCal20050301.DDX", 0), 0u) << seams.box.asked.back().text;

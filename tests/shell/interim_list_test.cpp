@@ -1,6 +1,7 @@
 // The start page's list of interim calibrations: which files are listed, their keys, the
 // confirmation texts, the next free name of a day and the deletion of a calibration.
 #include "shell/InterimList.h"
+#include "calibdata/CalibState.h"
 #include "platform/FakeSeams.h"
 #include "tests/shell/SavedCalibration.h"
 #include "tests/support/CaseRows.h"
@@ -10,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <tuple>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -231,7 +236,9 @@ struct WhyCase {
     const char* name;
     // Makes the entry `InterimCal20050301.DDX` in the folder; `save` is a good save's text.
     std::function<void(const fs::path& folder, const std::string& save)> make;
-    std::vector<std::string> says;  // empty: the row can be continued
+    // Empty: the row can be continued. "{folder}" stands for the program folder.
+    std::vector<std::string> says;
+    std::vector<std::string> never = {};  // words that would send the operator the wrong way
 };
 
 void PrintTo(const WhyCase& c, std::ostream* os) { *os << c.name; }
@@ -268,9 +275,38 @@ const WhyCase kWhyCases[] = {
          write(f / kEntry, "[FWD Calibration Center]\r\nCalibrationCenter=X\r\n");
      },
      {"Cannot continue the interim calibration", "unfinished calibration"}},
+    // Delete removes a link as a link: the row says it is one, where it leads, and so.
     {"ALinkToNothing",
      [](const fs::path& f, const std::string&) { fs::create_symlink(f / "nowhere.DDX", f / kEntry); },
-     {"Cannot read the interim calibration file", "No such file or directory", "mend the file"}},
+     {"Cannot continue the interim calibration",
+      "It is a link whose target, {folder}/nowhere.DDX, is gone: it holds no calibration that could be continued. "
+      "Delete it with \"Delete Interim Calibration\", which removes the link."},
+     {"No such file or directory", "mend the file"}},
+    {"ARelativeLinkToNothingInAFolderGone",
+     [](const fs::path& f, const std::string&) { fs::create_symlink("gone/nowhere.DDX", f / kEntry); },
+     {"It is a link whose target, {folder}/gone/nowhere.DDX, is gone", "removes the link."},
+     {"No such file or directory", "mend the file"}},
+    {"ALinkToALinkToNothing",
+     [](const fs::path& f, const std::string&) {
+         fs::create_symlink("nowhere.DDX", f / "between.DDX");
+         fs::create_symlink(f / "between.DDX", f / kEntry);
+     },
+     {"It is a link whose target, {folder}/nowhere.DDX, is gone", "removes the link."},
+     {"mend the file"}},
+    {"ALinkToAFolderElsewhere",
+     [](const fs::path& f, const std::string& save) {
+         write(f / "Elsewhere" / "InterimCal.DDX", save);
+         fs::create_symlink(f / "Elsewhere", f / kEntry);
+     },
+     {"Cannot continue the interim calibration", "It is a link to the folder {folder}/Elsewhere, not a file",
+      "which removes the link and leaves the folder as it is."},
+     {"deletes the folder", "mend the file"}},
+    {"ALinkToASave",
+     [](const fs::path& f, const std::string& save) {
+         write(f / "Elsewhere.DDX", save);
+         fs::create_symlink(f / "Elsewhere.DDX", f / kEntry);
+     },
+     {}},
     {"ANamedPipe",
      [](const fs::path& f, const std::string&) { ASSERT_EQ(::mkfifo((f / kEntry).c_str(), 0600), 0); },
      {"Cannot read the interim calibration file", "named pipe"}},
@@ -299,7 +335,12 @@ TEST_P(RowWhy, EveryRowThatCannotBeContinuedSaysWhy) {
     ASSERT_TRUE(row.refusal);
     const std::string why = UnreadableInterimText(row);
     EXPECT_NE(why.find((dir.path() / kEntry).string()), std::string::npos) << why;
-    for (const std::string& word : c.says) EXPECT_NE(why.find(word), std::string::npos) << word << "\n" << why;
+    for (std::string word : c.says) {
+        if (const std::size_t at = word.find("{folder}"); at != std::string::npos)
+            word.replace(at, 8, dir.path().string());
+        EXPECT_NE(why.find(word), std::string::npos) << word << "\n" << why;
+    }
+    for (const std::string& word : c.never) EXPECT_EQ(why.find(word), std::string::npos) << word << "\n" << why;
     // A file that reads: what the continue itself would say of the same text.
     std::error_code ec;
     if (fs::is_regular_file(dir.path() / kEntry, ec)) {
@@ -330,6 +371,39 @@ TEST(InterimList, EveryDateOrTimeOfTheOtherKindIsSaidWhenChosen) {
     EXPECT_GT(tried, 0);
 }
 
+// Whether a deletion deletes the calibration in hand, for every spelling of its name beside
+// the listed ones: its file is the entry its name finds, as its save finds it (the exact
+// spelling first, else another case); another spelling beside it is another calibration.
+TEST(InterimList, TheCalibrationInHandIsTheEntryItsNameFinds) {
+    struct Case {
+        std::vector<std::string> files;
+        std::string inHand;  // InterimFileName
+        std::string deleted;
+        bool want;
+    };
+    const Case cases[] = {
+        {{"InterimCal20050301.DDX", "InterimCal20050305.DDX"}, "InterimCal20050301.DDX", "InterimCal20050301.DDX", true},
+        {{"InterimCal20050301.DDX", "InterimCal20050305.DDX"}, "InterimCal20050305.DDX", "InterimCal20050301.DDX", false},
+        {{"InterimCal20050301.DDX"}, "", "InterimCal20050301.DDX", true},
+        // Its save writes into the file of its name in another case.
+        {{"interimcal20050301.ddx"}, "InterimCal20050301.DDX", "interimcal20050301.ddx", true},
+        // Each spelling its own calibration.
+        {{"InterimCal20050301.DDX", "interimcal20050301.ddx"}, "InterimCal20050301.DDX", "interimcal20050301.ddx", false},
+        {{"InterimCal20050301.DDX", "interimcal20050301.ddx"}, "interimcal20050301.ddx", "InterimCal20050301.DDX", false},
+        {{"InterimCal20050301.DDX", "interimcal20050301.ddx"}, "interimcal20050301.ddx", "interimcal20050301.ddx", true},
+        // A name in hand that is no plain name finds nothing.
+        {{"InterimCal20050301.DDX"}, "../InterimCal20050301.DDX", "InterimCal20050301.DDX", false},
+    };
+    for (const Case& c : cases) {
+        skmtest::TempDir dir;
+        for (const std::string& f : c.files) write(dir.path() / f, "x");
+        calibdata::CalibState state;
+        state.ProgramFolder = dir.path();
+        state.InterimFileName = c.inHand;
+        EXPECT_EQ(IsTheCalibrationInHand(state, c.deleted), c.want) << "in hand " << c.inHand << ", deleted " << c.deleted;
+    }
+}
+
 class InterimDeleteTest : public testing::Test {
 protected:
     skmtest::TempDir dir;
@@ -347,6 +421,46 @@ TEST_F(InterimDeleteTest, RemovesTheFileAndItsFolderWithReadOnlyContent) {
     EXPECT_TRUE(d.fileRemoved);
     EXPECT_TRUE(d.folderRemoved);
     EXPECT_EQ(d.error, "");
+    EXPECT_FALSE(fs::exists(p("InterimCal20050301.DDX")));
+    EXPECT_FALSE(fs::exists(p("InterimCal20050301")));
+}
+
+// Runs `act` in a child process that has no power over files beyond an ordinary user's:
+// a process of the superuser gives up its right to pass over permissions, so that read-only
+// entries stop it as they stop the operator. Returns the child's exit code (`act`'s value).
+int asAnOrdinaryUser(const std::function<int()>& act) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[2] = {};
+            if (::syscall(SYS_capget, &header, data) != 0) ::_exit(100);
+            for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+                data[0].effective &= ~(1u << cap);
+            if (::syscall(SYS_capset, &header, data) != 0) ::_exit(101);
+        }
+        ::_exit(act());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Read-only files in a read-only folder, as a copy from a CD or another user's tools leave
+// them, go with the rest, for an ordinary user too.
+TEST_F(InterimDeleteTest, ReadOnlyContentGoesForAnOrdinaryUser) {
+    write(p("InterimCal20050301.DDX"), "x");
+    write(p("InterimCal20050301/drops/Drop1.txt"), "d");
+    fs::permissions(p("InterimCal20050301/drops/Drop1.txt"), fs::perms::owner_read, fs::perm_options::replace);
+    fs::permissions(p("InterimCal20050301/drops"), fs::perms::owner_read | fs::perms::owner_exec,
+                    fs::perm_options::replace);
+    const int done = asAnOrdinaryUser([&] {
+        // The child is ordinary: it cannot write into the read-only folder.
+        if (std::ofstream(p("InterimCal20050301/drops/probe.txt"))) return 102;
+        const InterimDeletion d = DeleteInterimCalibration(dir, "InterimCal20050301.DDX");
+        return (d.fileRemoved ? 1 : 0) | (d.folderRemoved ? 2 : 0) | (d.error.empty() ? 4 : 0);
+    });
+    EXPECT_EQ(done, 7);
     EXPECT_FALSE(fs::exists(p("InterimCal20050301.DDX")));
     EXPECT_FALSE(fs::exists(p("InterimCal20050301")));
 }
@@ -400,14 +514,222 @@ TEST_F(InterimDeleteTest, AMissingFolderOrFileIsNoFailure) {
 TEST_F(InterimDeleteTest, NamesThatLeaveTheFolderDeleteNothing) {
     skmtest::TempDir outside;
     write(outside.path() / "InterimCal1.DDX", "x");
-    for (const std::string& name : {std::string("../") + outside.path().filename().string() + "/InterimCal1.DDX",
-                                    std::string("InterimCal/../x.DDX"), std::string("")}) {
+    write(outside.path() / "InterimCal1" / "keep.txt", "k");
+    // A folder of the prefix's name, through which a name holding a separator could climb out
+    // while it begins and ends as a calibration's.
+    fs::create_directories(p("InterimCal"));
+    const std::string out = outside.path().filename().string();
+    for (const std::string& name : {"../" + out + "/InterimCal1.DDX", std::string("InterimCal/../x.DDX"),
+                                    "InterimCal/../../" + out + "/InterimCal1.DDX",
+                                    "InterimCal\\..\\..\\" + out + "\\InterimCal1.DDX", std::string("")}) {
         const InterimDeletion d = DeleteInterimCalibration(dir, name);
-        EXPECT_FALSE(d.fileRemoved) << name;
+        EXPECT_FALSE(d.fileRemoved || d.folderRemoved) << name;
         EXPECT_NE(d.error, "") << name;
     }
     EXPECT_TRUE(fs::exists(outside.path() / "InterimCal1.DDX"));
+    EXPECT_TRUE(fs::exists(outside.path() / "InterimCal1" / "keep.txt"));
+    EXPECT_TRUE(fs::exists(p("InterimCal")));
 }
+
+// A program folder not yet known lists and deletes nothing, even where the working folder
+// holds a calibration: a relative path would reach whatever folder the program runs in.
+TEST_F(InterimDeleteTest, AnUnknownProgramFolderListsAndDeletesNothingInTheWorkingFolder) {
+    write(p("InterimCal20050301.DDX"), "x");
+    write(p("InterimCal20050301/InterimCal.DDX"), "copy");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    const std::vector<std::string> listed = ListInterimFiles(fs::path());
+    const bool any = AnyInterimFile(fs::path());
+    const InterimDeletion d = DeleteInterimCalibration(fs::path(), "InterimCal20050301.DDX");
+    fs::current_path(before);
+    EXPECT_TRUE(listed.empty());
+    EXPECT_FALSE(any);
+    EXPECT_NE(d.error, "");
+    EXPECT_FALSE(d.fileRemoved || d.folderRemoved);
+    EXPECT_TRUE(fs::exists(p("InterimCal20050301.DDX")));
+    EXPECT_TRUE(fs::exists(p("InterimCal20050301/InterimCal.DDX")));
+}
+
+// A removal that fails stops the deletion there, whatever step it is: the listed entry is
+// left, so the calibration stays listed with what is left of its folder, and the failure is
+// kept. Each failure is brought about just before an entry is removed, as another program
+// writing into the folder at that moment would: a file put into a folder about to go, and a
+// subfolder not yet read replaced by a file.
+struct FailedDelete {
+    const char* name;
+    // Called before each removal with the entry about to go and the calibration's folder.
+    std::function<void(const fs::path& entry, const fs::path& folder)> meddle;
+};
+
+void PrintTo(const FailedDelete& c, std::ostream* os) { *os << c.name; }
+
+const FailedDelete kFailedDeletes[] = {
+    {"AFilePutIntoTheFolderAsItGoes",
+     [](const fs::path& entry, const fs::path& folder) {
+         if (entry == folder) write(folder / "late.txt", "l");
+     }},
+    {"ASubfolderReplacedByAFileBeforeItIsRead",
+     [](const fs::path& entry, const fs::path& folder) {
+         // At the first removal in one subfolder the other, not yet read, becomes a file.
+         const fs::path in = entry.parent_path();
+         if (in.parent_path() != folder) return;
+         const fs::path other = folder / (in.filename() == "a" ? "b" : "a");
+         if (!fs::is_directory(fs::symlink_status(other))) return;
+         fs::remove_all(other);
+         write(other, "now a file");
+     }},
+};
+
+class FailedDeletion : public testing::Test, public skmtest::WithCase<FailedDelete> {};
+
+TEST_P(FailedDeletion, StopsThereAndLeavesTheCalibrationListed) {
+    skmtest::TempDir dir;
+    const fs::path folder = dir.path() / "InterimCal20050301";
+    write(dir.path() / "InterimCal20050301.DDX", "x");
+    write(folder / "a" / "x.txt", "x");
+    write(folder / "b" / "y.txt", "y");
+    const InterimDeletion d = DeleteInterimCalibration(
+        dir, "InterimCal20050301.DDX", [&](const fs::path& entry) { GetParam().meddle(entry, folder); });
+    EXPECT_NE(d.error, "");
+    EXPECT_FALSE(d.fileRemoved);
+    EXPECT_EQ(ListInterimFiles(dir), std::vector<std::string>{"InterimCal20050301.DDX"});
+    EXPECT_TRUE(fs::exists(folder));
+    // A second Delete, nothing meddling, removes what is left.
+    const InterimDeletion again = DeleteInterimCalibration(dir, "InterimCal20050301.DDX");
+    EXPECT_EQ(again.error, "");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailedDeletion, skmtest::rowsOf(kFailedDeletes), skmtest::caseName<FailedDelete>);
+
+// What Delete of one listed entry removes and what it leaves, for every arrangement of
+// entries that shares its name: the folder in another case (the calibration's, or the exact
+// folder of another listed save), two spellings of a save each with its folder, a file where
+// the folder would be, and links, each removed as a link, whatever it points to (a file or a
+// folder elsewhere, or nothing), never followed. Names are relative to the program folder;
+// "name/" makes a folder, "name -> target" a link to `target` in the folder `outside`
+// ("-> gone" to nothing), anything else a file.
+struct DeleteCase {
+    const char* name;
+    std::vector<std::string> make;
+    std::string deleted;            // the listed entry deleted
+    std::vector<std::string> gone;  // the entries Delete removes
+    std::vector<std::string> kept;  // what it leaves
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+const DeleteCase kDeleteCases[] = {
+    {"AFolderInAnotherCaseIsTheExactFolderOfAnotherListedSave",
+     {"InterimCal20050301.DDX", "interimcal20050301.ddx", "InterimCal20050301/InterimCal.DDX"},
+     "interimcal20050301.ddx",
+     {"interimcal20050301.ddx"},
+     {"InterimCal20050301.DDX", "InterimCal20050301/InterimCal.DDX"}},
+    // A backup is no save: the folder of its name is the listed save's.
+    {"AFolderInAnotherCaseOfNoOtherListedSave",
+     {"interimcal20050301.ddx", "InterimCal20050301.bak", "InterimCal20050301/InterimCal.DDX"},
+     "interimcal20050301.ddx",
+     {"interimcal20050301.ddx", "InterimCal20050301"},
+     {"InterimCal20050301.bak"}},
+    {"ItsExactFolderBesideOneInAnotherCase",
+     {"InterimCal20050301.DDX", "InterimCal20050301/a.txt", "INTERIMCAL20050301/b.txt"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {"INTERIMCAL20050301/b.txt"}},
+    {"TwoSpellingsOfASaveEachWithItsFolder",
+     {"InterimCal20050301.DDX", "InterimCal20050301/a.txt", "interimcal20050301.ddx", "interimcal20050301/b.txt"},
+     "interimcal20050301.ddx",
+     {"interimcal20050301.ddx", "interimcal20050301"},
+     {"InterimCal20050301.DDX", "InterimCal20050301/a.txt"}},
+    {"AFileWhereTheFolderWouldBe",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX"},
+     {"InterimCal20050301"}},
+    {"TheSaveALinkToAFolderElsewhere",
+     {"InterimCal20050301.DDX -> sub"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX"},
+     {}},
+    {"TheSaveALinkToAFileElsewhere",
+     {"InterimCal20050301.DDX -> precious.txt"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX"},
+     {}},
+    {"TheSaveALinkToNothing",
+     {"InterimCal20050301.DDX -> gone", "InterimCal20050301/a.txt"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {}},
+    {"TheFolderALinkToAFolderElsewhere",
+     {"InterimCal20050301.DDX", "InterimCal20050301 -> sub"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {}},
+    {"TheFolderALinkToAFileElsewhere",
+     {"InterimCal20050301.DDX", "InterimCal20050301 -> precious.txt"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {}},
+    {"TheFolderInAnotherCaseALinkToAFolderElsewhere",
+     {"interimcal20050301.ddx", "InterimCal20050301 -> sub"},
+     "interimcal20050301.ddx",
+     {"interimcal20050301.ddx", "InterimCal20050301"},
+     {}},
+    {"LinksInsideTheFolder",
+     {"InterimCal20050301.DDX", "InterimCal20050301/d -> sub", "InterimCal20050301/f -> precious.txt",
+      "InterimCal20050301/n -> gone"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {}},
+    {"ASaveThatIsAFolderHoldingLinks",
+     {"InterimCal20050301.DDX/d -> sub", "InterimCal20050301.DDX/f -> precious.txt", "InterimCal20050301/a.txt"},
+     "InterimCal20050301.DDX",
+     {"InterimCal20050301.DDX", "InterimCal20050301"},
+     {}},
+};
+
+class DeleteGuard : public testing::Test, public skmtest::WithCase<DeleteCase> {};
+
+TEST_P(DeleteGuard, RemovesTheCalibrationAndNothingElse) {
+    const DeleteCase& c = GetParam();
+    skmtest::TempDir dir, outside;
+    write(outside.path() / "precious.txt", "p");
+    write(outside.path() / "sub" / "also.txt", "a");
+    for (const std::string& entry : c.make) {
+        const std::size_t arrow = entry.find(" -> ");
+        const fs::path path = dir.path() / entry.substr(0, arrow);
+        fs::create_directories(path.parent_path());
+        if (arrow != std::string::npos)
+            fs::create_symlink(outside.path() / entry.substr(arrow + 4), path);
+        else if (entry.back() == '/')
+            fs::create_directories(path);
+        else
+            write(path, "x");
+    }
+    std::vector<std::string> listedBefore = ListInterimFiles(dir);
+    ASSERT_NE(std::find(listedBefore.begin(), listedBefore.end(), c.deleted), listedBefore.end());
+
+    const InterimDeletion d = DeleteInterimCalibration(dir, c.deleted);
+    EXPECT_EQ(d.error, "");
+    EXPECT_TRUE(d.fileRemoved);
+    for (const std::string& name : c.gone)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / name))) << name << " is left";
+    for (const std::string& name : c.kept) EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / name))) << name;
+    // Everything not named as gone is left; nothing a link points to is touched.
+    std::set<std::string> left, keptWithFolders;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it)
+        left.insert(fs::relative(it->path(), dir).string());
+    for (const std::string& name : c.kept)
+        for (fs::path p = name; !p.empty(); p = p.parent_path()) keptWithFolders.insert(p.string());
+    EXPECT_EQ(left, keptWithFolders);
+    EXPECT_TRUE(fs::exists(outside.path() / "precious.txt"));
+    EXPECT_TRUE(fs::exists(outside.path() / "sub" / "also.txt"));
+    listedBefore.erase(std::find(listedBefore.begin(), listedBefore.end(), c.deleted));
+    EXPECT_EQ(ListInterimFiles(dir), listedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrangements, DeleteGuard, skmtest::rowsOf(kDeleteCases), skmtest::caseName<DeleteCase>);
 
 // A deletion killed at any of its steps (before each entry inside the folder, the folder,
 // the listed entry) leaves the calibration listed, and a second Delete removes all that is
