@@ -1,6 +1,8 @@
 // Parses arbitrary bytes as an INI file, looks keys up, sets one and checks that the text
 // round-trips: parsing the written text gives the same text again; the same bytes after a
-// byte-order mark read as the bytes alone. A text that gives no key twice with two values
+// byte-order mark read as the bytes alone. Every key and section the reader gives is one the
+// writer takes. A text not written into is given back byte for byte, and one given a new
+// section keeps its bytes before it. A text that gives no key twice with two values
 // gives none after a write of any of its keys (a key given again with its own value takes
 // the value written on each of its lines), and reads back with the values written.
 #include "platform/IniFile.h"
@@ -18,6 +20,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     plat::IniFile ini = plat::IniFile::parse(bytes);
+    if (ini.text() != bytes) std::abort();
+    if (!ini.hasSection("Fuzz Added")) {
+        plat::IniFile added = ini;
+        added.set("Fuzz Added", "Key", "v");
+        const std::string text = added.text();
+        if (text.substr(0, size) != bytes || plat::IniFile::parse(text).get("fuzz added", "key") != "v") std::abort();
+    }
     if (plat::ini::ByteOrderMarkSize(bytes) == 0) {
         const plat::IniFile marked = plat::IniFile::parse(std::string(plat::ini::kByteOrderMark) + std::string(bytes));
         if (marked.sections() != ini.sections()) std::abort();
@@ -36,10 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::pair<std::string, std::string>> written;
     for (const auto& section : ini.sections()) {
         const std::vector<std::string> keys = ini.keys(section);
-        // A heading without a name ("[]") is read, but no writer names that section.
-        if (keys.empty() || section.empty()) continue;
-        ini.set(section, keys.front(), "written " + section);
-        if (ini.get(section, keys.front()) != "written " + section) std::abort();
+        if (keys.empty()) continue;
+        // Between brackets, so that the value neither starts nor ends with a blank or a quote.
+        const std::string value = "written [" + section + "]";
+        ini.set(section, keys.front(), value);
+        if (ini.get(section, keys.front()) != value) std::abort();
         written.emplace_back(section, keys.front());
     }
     // Section and key names taken from the input's first bytes.

@@ -277,13 +277,18 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
     const std::string_view sec = TrimSpacesAndTabs(section);
     const std::string_view k = TrimSpacesAndTabs(key);
-    // A line break, or a key or section name that would read back as something else,
-    // would corrupt the file for every later reader.
-    if (sec.empty() || hasLineBreak(sec) || sec.find(']') != std::string_view::npos)
+    // A name is written only when its line reads back, by the one reading of INI lines, as
+    // that name: any other would corrupt the file for every later reader, and every name
+    // that reading gives is written.
+    const std::string headingLine = "[" + std::string(sec) + "]";
+    const ini::Line heading = ini::ReadWrittenLine(headingLine);
+    if (heading.kind != ini::LineKind::Section || heading.name != sec)
         throw std::invalid_argument("Invalid section name \"" + std::string(section) + "\"");
-    if (k.empty() || hasLineBreak(k) || k.find('=') != std::string_view::npos || k.front() == ';' || k.front() == '[')
+    const std::string keyLine = std::string(k) + "=";
+    const ini::Line named = ini::ReadWrittenLine(keyLine);
+    if (named.kind != ini::LineKind::Key || named.name != k)
         throw std::invalid_argument("Invalid key name \"" + std::string(key) + "\"");
-    if (hasLineBreak(value))
+    if (ini::ReadWrittenLine(keyLine + std::string(value)).kind != ini::LineKind::Key)
         throw std::invalid_argument("A value cannot hold a line break (key \"" + std::string(k) + "\")");
     if (edited_.size() >= UINT32_MAX - 1) throw std::length_error("Too many INI lines changed");
 
@@ -376,33 +381,52 @@ void IniFile::replaceParsedLine(std::uint32_t start, std::string line) {
 
 std::string IniFile::text() const {
     const std::string_view text = bytes();
-    std::size_t total = text.size() + text.size() / 8 + 16;
+    const std::size_t mark = ini::ByteOrderMarkSize(text);
+    // The file's last line end, the form of the lines added at its end (CR LF when it has
+    // none); a file whose last line has no end keeps it so, whatever is added after it.
+    std::string_view lastEnd = kCrLf;
+    if (const std::size_t at = text.find_last_of("\r\n"); at != std::string_view::npos) {
+        const bool crLf = text[at] == '\n' && at > mark && text[at - 1] == '\r';
+        lastEnd = crLf ? text.substr(at - 1, 2) : text.substr(at, 1);
+    }
+    const bool endsOpen = text.size() > mark && text.back() != '\r' && text.back() != '\n';
+
+    std::size_t total = text.size() + 16;
     for (const std::string& l : edited_) total += l.size() + 2;
     std::string out;
     out.reserve(total);
     // A byte-order mark stays where it was, before the first line.
-    out += text.substr(0, ini::ByteOrderMarkSize(text));
+    out += text.substr(0, mark);
+    // Each line is put out with the end it owes, given when the next line comes (an added
+    // line after a last line without an end needs one there, in the form of the added line).
+    bool any = false;
+    std::string_view owed;
+    auto put = [&](std::string_view line, std::string_view end, std::string_view form) {
+        if (any) out += owed.empty() ? form : owed;
+        out += line;
+        owed = end;
+        any = true;
+    };
     ini::ForEachRawLine(text, [&](std::size_t start, std::string_view raw) {
+        const std::size_t stop = start + raw.size();
+        const std::string_view end = text.substr(stop, ini::LineEndSize(text, stop));
         if (!replaced_.empty()) {
             auto r = replaced_.find(static_cast<std::uint32_t>(start));
             if (r != replaced_.end()) raw = edited_[r->second];
         }
-        out += raw;
-        out += kCrLf;
+        put(raw, end, lastEnd);
         if (!insertedAfter_.empty()) {
             auto it = insertedAfter_.find(static_cast<std::uint32_t>(start));
-            if (it != insertedAfter_.end())
-                for (std::uint32_t i : it->second) {
-                    out += edited_[i];
-                    out += kCrLf;
-                }
+            if (it != insertedAfter_.end()) {
+                // A key added after a line takes that line's end.
+                const std::string_view form = end.empty() ? lastEnd : end;
+                for (std::uint32_t i : it->second) put(edited_[i], form, form);
+            }
         }
     });
     for (const auto& block : tail_)
-        for (std::uint32_t i : block) {
-            out += edited_[i];
-            out += kCrLf;
-        }
+        for (std::uint32_t i : block) put(edited_[i], lastEnd, lastEnd);
+    if (!endsOpen) out += owed;
     return out;
 }
 

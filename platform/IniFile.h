@@ -75,9 +75,15 @@ public:
     // every later line of the same key (the next line, another case of its name, the section
     // given again), each keeping its own spelling of the key, so that the text still gives
     // the key one value, the one written; a new key is appended to its section, a new
-    // section is appended to the text.
+    // section is appended to the text. A section or key name is taken only when the line
+    // written with it reads back as that name (platform/IniLines.h, ReadWrittenLine), a
+    // value only without a line break: otherwise std::invalid_argument.
     void set(std::string_view section, std::string_view key, std::string_view value);
-    // The text with CR LF line ends; lines not touched by set() keep their bytes.
+    // The text with the changes of set(): every byte set() did not write is kept, line ends
+    // (CR LF, LF, CR, mixed), a last line without an end and a byte-order mark included. A
+    // rewritten line keeps its own end; an added line takes the end of the line it follows,
+    // one added at the end of the text the text's last line end, and CR LF when the text has
+    // none (a new file). A text whose last line has no end still ends without one.
     std::string text() const;
 
 private:

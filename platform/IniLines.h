@@ -12,10 +12,11 @@
 // - Lines end at CR LF, LF or CR; a last line without an end counts; an empty text has no
 //   lines.
 // - Blanks and tabs around a line are no part of it.
-// - "[" name "]" is a section heading: the name is what stands between the "[" and the
-//   first "]", blanks and tabs around it removed; what follows the "]" is ignored. A "["
-//   without a "]" heads no section: the line is read as any other line of the section it
-//   stands in.
+// - A line starting with "[" is a section heading, as the classic profile functions and a
+//   Windows editor take it: the name is what stands between the "[" and the first "]", or
+//   the line's end when there is no "]", blanks and tabs around it removed; what follows
+//   the "]" is ignored. (A heading whose "]" was lost still heads its own section, and no
+//   such line reads as a key whose name no writer could write.)
 // - A line starting with ";" is a comment.
 // - Any other line with an "=" after its first character is a key line: the key is what
 //   stands before the first "=" and the value what follows it, each without the blanks and
@@ -23,11 +24,16 @@
 //   A line without "=", or with nothing before it (a blank key), is nothing.
 // - Key lines before the first section heading belong to no section and are not read.
 //
+// The writer (IniFile::set) takes a name only when the line it writes with it reads back,
+// by these same rules, as that name (ReadWrittenLine): every name the reader gives can be
+// written, and every name written reads back as itself.
+//
 // Everything here is inline: the INI service parses PDDX files of hundreds of megabytes
 // with it, a line at a time.
 #include "platform/CharClass.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
@@ -65,12 +71,9 @@ inline Line ReadLine(std::string_view raw) {
     Line line;
     if (t.empty()) return line;
     if (t.front() == '[') {
-        const std::size_t close = t.find(']');
-        if (close != std::string_view::npos) {
-            line.kind = LineKind::Section;
-            line.name = TrimSpacesAndTabs(t.substr(1, close - 1));
-            return line;
-        }
+        line.kind = LineKind::Section;
+        line.name = TrimSpacesAndTabs(t.substr(1, t.find(']') - 1));  // npos - 1: to the end
+        return line;
     }
     if (t.front() == ';') return line;
     const std::size_t eq = t.find('=');
@@ -81,6 +84,19 @@ inline Line ReadLine(std::string_view raw) {
     line.name = key;
     line.value = Unquoted(TrimSpacesAndTabs(t.substr(eq + 1)));
     return line;
+}
+
+// What `line` reads as when a writer puts it into a file as one line: Nothing when it holds
+// a line end, which would make it two lines.
+inline Line ReadWrittenLine(std::string_view line) {
+    return hasLineBreak(line) ? Line{} : ReadLine(line);
+}
+
+// How many bytes the line end at offset `end` of `text` takes (the offset just after a
+// line's last byte): 2 for CR LF, 1 for LF or CR, 0 at the end of the text.
+inline std::size_t LineEndSize(std::string_view text, std::size_t end) {
+    if (end >= text.size()) return 0;
+    return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
 }
 
 // Calls f(start, raw) for each line of `text` after its byte-order mark: `start` is the
@@ -99,7 +115,7 @@ void ForEachRawLine(std::string_view text, F&& f) {
         } else {
             f(pos, raw);
         }
-        pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
+        pos = end + std::max<std::size_t>(LineEndSize(text, end), 1);
     }
 }
 

@@ -856,15 +856,16 @@ TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
 
     auto variants = skmtest::SaveVariants(good, "FWD Calibration Center", "NumberLoadLevels", "4");
     ASSERT_GT(variants.size(), 500u);
-    // As editors leave it too: with a byte-order mark, a key given again after a heading whose
-    // "]" is missing.
+    // As editors leave it too: with a byte-order mark, a heading whose "]" is missing, a key
+    // given again after such a heading of its own section.
     for (const auto& more : {skmtest::MarkedSaveVariants(good), skmtest::UnclosedHeadingVariants(good)})
         variants.insert(variants.end(), more.begin(), more.end());
     for (const skmtest::SaveVariant& v : variants) {
         SCOPED_TRACE(v.what);
         const std::unique_ptr<CalibState> restored = continueVariant(v);
         if (restored && (skmtest::ExpectedOutcome(v) == skmtest::SaveOutcome::NotReadBack ||
-                         v.kind == skmtest::SaveVariant::Kind::Marked)) {
+                         v.kind == skmtest::SaveVariant::Kind::Marked ||
+                         v.kind == skmtest::SaveVariant::Kind::HeadingUnclosed)) {
             EXPECT_TRUE(*restored == *whole);
         }
     }

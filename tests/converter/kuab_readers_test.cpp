@@ -144,8 +144,8 @@ const ErrorCase kKuabErrorsFilesCases[] = {
     ErrorCase{"SensorCountPastField40", kKuabFwd, "x\nDA 1 2\n", 38, "line 2: the sensor count 38 needs field 41"},
     ErrorCase{"IniNotANumber", kKuabIni, "[loadplate1]\ncalfac=1,5\n", 0, "line 2: [loadplate1] calfac \"1,5\" is not one number"},
     // The line is found as the INI service reads the file: a heading without its "]" heads
-    // no section, and a byte-order mark is no line.
-    ErrorCase{"IniNotANumberAfterAnUnclosedHeading", kKuabIni, "[loadplate1]\n[other\ncalfac=1,5\n", 0,
+    // the section it names, and a byte-order mark is no line.
+    ErrorCase{"IniNotANumberAfterAnUnclosedHeading", kKuabIni, "[other]\n[loadplate1\ncalfac=1,5\n", 0,
               "line 3: [loadplate1] calfac \"1,5\" is not one number"},
     ErrorCase{"IniNotANumberAfterAByteOrderMark", kKuabIni, "\xEF\xBB\xBF[loadplate1]\r\ncalfac=1,5\r\n", 0,
               "line 2: [loadplate1] calfac \"1,5\" is not one number"},

@@ -103,9 +103,9 @@ TEST(IniIndex, CopiesAnswerAndChangeOnTheirOwn) {
     copy.set("A", "n", "3");
     EXPECT_EQ(original.get("A", "k"), "1");
     EXPECT_FALSE(original.hasKey("A", "n"));
-    EXPECT_EQ(original.text(), "[A]\r\nk=1\r\n");
+    EXPECT_EQ(original.text(), text);
     EXPECT_EQ(copy.get("A", "k"), "2");
-    EXPECT_EQ(copy.text(), "[A]\r\nk=2\r\nn=3\r\n");
+    EXPECT_EQ(copy.text(), "[A]\nk=2\nn=3\n");
     IniFile moved = std::move(copy);
     EXPECT_EQ(moved.get("a", "N"), "3");
 }
@@ -119,15 +119,16 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << testing::PrintToStrin
 
 using IniText = skmtest::Rows;
 
-// Untouched lines keep their bytes; only line ends become CR LF.
-TEST_P(IniText, LinesKeptLineEndsMadeCrLf) {
+// Without a write, the text is the bytes parsed, line ends and all.
+TEST_P(IniText, LinesAndLineEndsKept) {
     EXPECT_EQ(IniFile::parse(skmtest::caseOf<TextCase>().in).text(), skmtest::caseOf<TextCase>().out);
     EXPECT_EQ(IniFile::view(skmtest::caseOf<TextCase>().in).text(), skmtest::caseOf<TextCase>().out);
 }
 
-const TextCase kIniTextCases[] = {TextCase{"", ""}, TextCase{"\r\n", "\r\n"}, TextCase{"\n\n", "\r\n\r\n"},
-                                           TextCase{"\r\r\n", "\r\n\r\n"}, TextCase{"x\r", "x\r\n"},
-                                           TextCase{"[S]\n  k = v \t\n\n; c", "[S]\r\n  k = v \t\r\n\r\n; c\r\n"}};
+const TextCase kIniTextCases[] = {TextCase{"", ""}, TextCase{"\r\n", "\r\n"}, TextCase{"\n\n", "\n\n"},
+                                           TextCase{"\r\r\n", "\r\r\n"}, TextCase{"x\r", "x\r"},
+                                           TextCase{"[S]\n  k = v \t\n\n; c", "[S]\n  k = v \t\n\n; c"},
+                                           TextCase{"\xEF\xBB\xBF", "\xEF\xBB\xBF"}};
 
 INSTANTIATE_TEST_SUITE_P(Table, IniText, skmtest::rowsOf(kIniTextCases));
 

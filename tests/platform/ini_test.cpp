@@ -186,11 +186,14 @@ TEST_F(IniFileTest, WriteRewritesInPlaceAppendsToSectionAndAddsSections) {
     EXPECT_EQ(IniFile::load(p).get("Three", "Eta", ""), "7");
 }
 
-TEST_F(IniFileTest, WriteKeepsOtherLinesByteForByteAndWritesCrLf) {
+TEST_F(IniFileTest, WriteKeepsOtherLinesByteForByteWithTheirLineEnds) {
     const fs::path p = dir / "bytes.ini";
-    writeFileAtomic(p, "[S]\nA =  x\xE9\xA3 \t\nweird line\x01\n[T]\rB=1");
+    writeFileAtomic(p, "\xEF\xBB\xBF[S]\nA =  x\xE9\xA3 \t\nweird line\x01\n[T]\rB=1");
     ASSERT_TRUE(WritePrivateProfileString("T", "B", "2", p));
-    EXPECT_EQ(readFileBytes(p), "[S]\r\nA =  x\xE9\xA3 \t\r\nweird line\x01\r\n[T]\r\nB=2\r\n");
+    EXPECT_EQ(readFileBytes(p), "\xEF\xBB\xBF[S]\nA =  x\xE9\xA3 \t\nweird line\x01\n[T]\rB=2");
+    ASSERT_TRUE(WritePrivateProfileString("S", "C", "3", p));
+    ASSERT_TRUE(WritePrivateProfileString("U", "D", "4", p));
+    EXPECT_EQ(readFileBytes(p), "\xEF\xBB\xBF[S]\nA =  x\xE9\xA3 \t\nC=3\nweird line\x01\n[T]\rB=2\r[U]\rD=4");
 }
 
 TEST_F(IniFileTest, WriteCreatesAMissingFile) {
@@ -340,7 +343,7 @@ TEST(IniSet, KeepsIndexesRightAcrossInsertions) {
 TEST(IniText, EmptyAndUnterminated) {
     EXPECT_EQ(IniFile().text(), "");
     EXPECT_EQ(IniFile::parse("").text(), "");
-    EXPECT_EQ(IniFile::parse("[S]\nK=1").text(), "[S]\r\nK=1\r\n");
+    EXPECT_EQ(IniFile::parse("[S]\nK=1").text(), "[S]\nK=1");
 }
 
 }  // namespace
@@ -471,8 +474,8 @@ std::vector<std::string> withKeyAgain(int keys, int n, Again form, std::vector<s
 // A key given again with its own value reads as one key. A write of it, once and again, in a
 // short section (scanned) and a long one (hashed), with every line end, leaves a text that
 // reads whole with the value written: every line of the key in its section rewritten with its
-// own spelling of the key, and every other line as it was (the same key of another section
-// too).
+// own spelling of the key and its own line end, and every other line as it was (the same key
+// of another section too).
 using IniSetKeyGivenAgain = skmtest::Rows;
 TEST_P(IniSetKeyGivenAgain, EveryLineOfTheKeyTakesTheValue) {
     const AgainForm& c = skmtest::caseOf<AgainForm>();
@@ -490,7 +493,7 @@ TEST_P(IniSetKeyGivenAgain, EveryLineOfTheKeyTakesTheValue) {
                     for (const std::size_t at : ours)
                         lines[at] = std::string(ini::ReadLine(lines[at]).name) + "=" + value;
                     const std::string text = file.text();
-                    EXPECT_EQ(text, joined(lines, "\r\n"));
+                    EXPECT_EQ(text, joined(lines, end));
                     const IniFile back = IniFile::parse(text);
                     EXPECT_FALSE(FindKeyGivenTwice(back).has_value());
                     EXPECT_FALSE(FindKeyGivenTwice(file).has_value());

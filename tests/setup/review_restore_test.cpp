@@ -349,8 +349,8 @@ TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
     }
     auto variants = skmtest::SaveVariants(good_, "FWD Calibration Center", "NumberLoadLevels", "3");
     ASSERT_GT(variants.size(), 300u);
-    // As editors leave it too: with a byte-order mark, a key given again after a heading whose
-    // "]" is missing.
+    // As editors leave it too: with a byte-order mark, a heading whose "]" is missing, a key
+    // given again after such a heading of its own section.
     for (const auto& more : {skmtest::MarkedSaveVariants(good_), skmtest::UnclosedHeadingVariants(good_)})
         variants.insert(variants.end(), more.begin(), more.end());
     // Each key moved under the heading of another section, or its number written with a
@@ -363,8 +363,9 @@ TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
         const auto s = reviewVariant(v);
         if (!s) continue;
         reviewed(*s);
-        if (v.kind == skmtest::SaveVariant::Kind::Marked) {
-            // A mark is no part of the file: the review is the save's own. The review's own
+        if (v.kind == skmtest::SaveVariant::Kind::Marked || v.kind == skmtest::SaveVariant::Kind::HeadingUnclosed) {
+            // A mark is no part of the file, and a heading heads its section without its "]":
+            // the review is the save's own. The review's own
             // names are made anew for each review.
             calibdata::CalibState expected = *whole;
             expected.InterimFileName = s->InterimFileName;

@@ -193,11 +193,29 @@ std::vector<SaveVariant> MarkedSaveVariants(const std::string& good) {
 }
 
 std::vector<SaveVariant> UnclosedHeadingVariants(const std::string& good) {
+    // Where the heading of the line starting at `at` or before it starts.
+    auto headingBefore = [&](std::size_t at) {
+        const std::size_t found = good.rfind("\r\n[", at);
+        return found == std::string::npos ? std::size_t{0} : found + 2;
+    };
     std::vector<SaveVariant> out;
-    for (const SavedLine& l : SavedLines(good)) {
+    for (std::size_t at = good.starts_with('[') ? 0 : good.find("\r\n[");
+         at != std::string::npos; at = good.find("\r\n[", at + 1)) {
+        const std::size_t heading = headingBefore(at + 1);
+        const std::size_t close = good.find("]\r\n", heading);
+        if (close == std::string::npos) break;
         std::string text = good;
-        text.insert(l.end + 2, "[Device Calibration\r\n" + l.key + "=" + l.value + "1\r\n");
-        out.push_back({SaveVariant::Kind::GivenTwice, l.key + " given again after an unclosed heading", l.key, text});
+        text.erase(close, 1);
+        out.push_back({SaveVariant::Kind::HeadingUnclosed,
+                       "the heading " + good.substr(heading, close + 1 - heading) + " without its \"]\"", "", text});
+    }
+    for (const SavedLine& l : SavedLines(good)) {
+        // The heading of the line's section, without its "]".
+        const std::size_t heading = headingBefore(l.at);
+        const std::string unclosed = good.substr(heading, good.find(']', heading) - heading);
+        std::string text = good;
+        text.insert(l.end + 2, unclosed + "\r\n" + l.key + "=" + l.value + "1\r\n");
+        out.push_back({SaveVariant::Kind::GivenTwice, l.key + " given again after " + unclosed, l.key, text});
     }
     return out;
 }
@@ -233,7 +251,8 @@ SaveOutcome ExpectedOutcome(const SaveVariant& v) {
         (!datesNotReadBack.count(k) || v.kind == K::Removed))
         return SaveOutcome::NotReadBack;
     switch (v.kind) {
-    case K::Marked: return SaveOutcome::Taken;
+    case K::Marked:
+    case K::HeadingUnclosed: return SaveOutcome::Taken;
     case K::Removed: return mayBeMissing.count(k) ? SaveOutcome::Taken : SaveOutcome::Refused;
     case K::Emptied: return free ? SaveOutcome::Taken : SaveOutcome::Refused;
     case K::WrongType:

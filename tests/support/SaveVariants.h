@@ -33,6 +33,7 @@ struct SaveVariant {
         SectionRenamed,  // the file's first section under another name
         SectionRemoved,  // the file's first section gone with its keys
         Marked,          // the whole save with a byte-order mark
+        HeadingUnclosed, // the whole save with the "]" of one heading lost
         Moved,           // a key line moved under the heading of another section
         DecimalComma,    // a key's number written with a decimal comma
         OtherDateKind,   // a date's value a clock time ("08:05"), a time's value a date ("2026-12-17")
@@ -62,9 +63,11 @@ std::vector<SaveVariant> VersionlessVariants(const std::string& good);
 // without it.
 std::vector<SaveVariant> MarkedSaveVariants(const std::string& good);
 
-// Each key given again with another value, on the line after a heading whose "]" is missing
-// ("[Device Calibration"): such a line heads no section, so the key is given twice in its own
-// section (Kind::GivenTwice).
+// A heading whose "]" is missing ("[Device Calibration") heads the section it names, as the
+// classic profile functions read it: each heading of the save with its "]" lost, the save read
+// as itself (Kind::HeadingUnclosed); and each key given again with another value on the line
+// after such a heading of its own section, the key given twice in its section
+// (Kind::GivenTwice).
 std::vector<SaveVariant> UnclosedHeadingVariants(const std::string& good);
 
 // What a hand, an editor, a device in another locale or an interrupted copy makes of a save,
