@@ -207,7 +207,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     });
     rejudgeHeldRecords(pddx);
     NeededRecordsGiven(path);
-    settlePositions(pddx);
+    settlePositions();
     SensorRecordsFit(path);
     SensorCountsAgree(path);
     Shape.check(path);
@@ -346,7 +346,7 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
         if (!countsJudged_) {
             countsJudged_ = true;
             NeededRecordsGiven(*path_);
-            settlePositions(pddx);
+            settlePositions();
             SensorRecordsFit(*path_);
             SensorCountsAgree(*path_);
         }
@@ -402,57 +402,31 @@ void F25Reader::readValues(const F25RecordRule& rule, calibdata::PDDXFile& pddx)
     }
 }
 
-// A position record read more than one way is settled by the file's sensor records: the one
-// reading whose positions are as many as its sensors is meant. Where they settle none (or the
-// file has none), the file is refused naming the record.
-void F25Reader::settlePositions(calibdata::PDDXFile& pddx) {
-    for (PositionsTwoWays& two : positionsTwoWays_) {
-        const auto asWritten = static_cast<std::size_t>(
-            std::find_if(PositionCounts.begin(), PositionCounts.end(),
-                         [&two](const CountGiven& g) { return g.line == two.line; }) -
-            PositionCounts.begin());
-        const std::size_t sensors = SensorRecordsGiven;
-        const bool asWrittenFits = sensors > 0 && asWritten < PositionCounts.size() &&
-                                   static_cast<std::size_t>(PositionCounts[asWritten].count) == sensors;
-        // Each other reading read again with its two fields as one number; the line being
-        // read is kept.
-        const std::size_t line = CurrentLine, count = count_;
-        const std::string_view record = CurrentRecord;
-        std::string_view views[kF25MaxFields + 1];
-        std::copy(std::begin(views_), std::end(views_), std::begin(views));
-        const std::int16_t numSensors = NumSensors;
-        const std::size_t before = PositionCounts.size();
-        std::vector<const std::string*> fitting;
-        for (const std::string& joined : two.joinedRecords) {
-            CurrentLine = two.line;
-            CurrentRecord = joined;
-            count_ = SplitCommaViews(joined, views_);
-            F25Given given;
-            for (const F25Value& v : two.rule->values) {
-                if (v.read != ReadAs::Positions) continue;
-                try {
-                    if (readPositions(*two.rule, v, given) && sensors > 0 &&
-                        static_cast<std::size_t>(PositionCounts.back().count) == sensors)
-                        fitting.push_back(&joined);
-                } catch (const rd::LineError&) {
-                }
-            }
-            PositionCounts.resize(before);
-        }
-        NumSensors = numSensors;
-        if (fitting.size() + (asWrittenFits ? 1 : 0) != 1)
-            throw ConversionError(*path_, "line " + std::to_string(two.line) + ": " + two.refusal);
-        if (!asWrittenFits) {
-            CurrentRecord = *fitting.front();
-            count_ = SplitCommaViews(CurrentRecord, views_);
-            if (asWritten < PositionCounts.size())
-                PositionCounts.erase(PositionCounts.begin() + static_cast<std::ptrdiff_t>(asWritten));
-            readValues(*two.rule, pddx);
-        }
-        CurrentLine = line;
-        CurrentRecord = record;
-        count_ = count;
-        std::copy(std::begin(views), std::end(views), std::begin(views_));
+// A position record that reads more than one way is settled by the file's sensor records:
+// read as written where that reading alone gives as many positions as the file has sensors;
+// else refused naming the readings that fit (a reading with two fields read as one number
+// only shows that a decimal comma may stand there: never a value computed from).
+void F25Reader::settlePositions() {
+    const std::size_t sensors = SensorRecordsGiven;
+    for (const PositionsTwoWays& two : positionsTwoWays_) {
+        std::vector<Way> fit;
+        for (const Way& w : two.ways)
+            if (sensors == 0 || w.positions == sensors) fit.push_back(w);
+        // Read as written, or none fits the file's sensors: the count the record gives as
+        // written is refused with them (SensorCountsAgree).
+        if (fit.empty() || (fit.size() == 1 && fit.front().joined == 0)) continue;
+        const std::string at = "line " + std::to_string(two.line) + ": ";
+        if (fit.size() == 1)
+            throw ConversionError(*path_, at + two.placeOfComma[fit.front().joined] + " " + fit.front().written +
+                                              " holds a decimal comma: " + two.record + ", and only " +
+                                              waysText(fit) + " does it give as many positions as the file's " +
+                                              std::to_string(sensors) +
+                                              " sensor records; the calibration computes from them");
+        throw ConversionError(*path_, at + two.record + ": its values fit their places " + waysText(fit) +
+                                          (sensors == 0 ? std::string(", and the file has no sensor records to settle them")
+                                                        : ", each giving as many positions as the file's " +
+                                                              std::to_string(sensors) + " sensor records") +
+                                          ": which is meant is not known, and the calibration computes from them");
     }
     positionsTwoWays_.clear();
 }
@@ -822,47 +796,53 @@ void F25Reader::judgeRecord(const F25RecordRule& rule) {
         return;
     }
     std::string cause = rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) + " fields";
-    const std::string pair = r.joined == 0 ? std::string()
-                                           : "fields " + std::to_string(r.joined) + " and " + std::to_string(r.joined + 1) +
-                                                 " read as one number, a comma within it (" +
-                                                 plat::grammar::Quoted(std::string(field(r.joined)) + "," +
-                                                                       std::string(field(r.joined + 1))) +
-                                                 ")";
-    switch (r.reading) {
-    case f25::Reading::Joined:
-        cause += ", more than the " + std::to_string(rule.shape) +
-                 " FWD software writes: its values fit their places with its " + pair + ", and not as written";
-        break;
-    case f25::Reading::Ambiguous:
-        cause += ", more than the " + std::to_string(rule.shape) +
-                 " FWD software writes: its values fit their places both as written and with its " + pair +
-                 ", and which is meant is not known";
-        break;
-    case f25::Reading::OtherDay:
-        cause = rule.name + rd::ShownRecord(CurrentRecord) + ": " + r.dayFault;
-        break;
-    default:
-        cause += ", of which one is not what its place holds: a decimal comma or an item too many shifted its values";
-        break;
-    }
     bool computed = false;
     bool positions = false;
     for (const F25Value& v : rule.values) {
         computed = computed || (v.fields[0] != 0 && computedFrom(v.read));
         positions = positions || v.read == ReadAs::Positions;
     }
-    if (positions && r.reading == f25::Reading::Ambiguous && !countsJudged_) {
-        // The file's sensor records, which come after it, say which reading is meant.
-        PositionsTwoWays two{&rule, CurrentLine, {}, std::move(cause) + ", and the calibration computes from them"};
-        auto joinedAt = [this](std::size_t j) {
-            std::string joinedRecord(CurrentRecord);
-            joinedRecord[static_cast<std::size_t>(views_[j].data() + views_[j].size() - CurrentRecord.data())] = '.';
-            return joinedRecord;
-        };
-        two.joinedRecords.push_back(joinedAt(r.joined));
-        for (const std::size_t j : r.alsoJoined) two.joinedRecords.push_back(joinedAt(j));
-        positionsTwoWays_.push_back(std::move(two));
-        return;
+    const std::string longer = ", more than the " + std::to_string(rule.shape) + " FWD software writes";
+    switch (r.reading) {
+    case f25::Reading::Joined: {
+        const Way way = wayOf(r);
+        // Two fields read as one only show that a decimal comma may stand there: a value the
+        // calibration computes from is never taken from them.
+        if (computed && computedPlace(rule, r.joined)) {
+            misfit_ = placeName(rule, r.joined) + " " + way.written + " holds a decimal comma: " + cause + longer +
+                      ", and its values fit their places only " + waysText({&way, 1});
+            return;
+        }
+        cause += longer + ": its values fit their places only " + waysText({&way, 1});
+        break;
+    }
+    case f25::Reading::Ambiguous: {
+        std::vector<Way> ways;
+        for (const f25::RecordReading::Fitting& f : r.fitting) {
+            f25::RecordReading one;
+            one.joined = f.joined;
+            ways.push_back(wayOf(one));
+            ways.back().positions = f.positions;
+        }
+        if (positions && !countsJudged_) {
+            // The file's sensor records, which come after it, say which reading is meant.
+            PositionsTwoWays& two = positionsTwoWays_.emplace_back();
+            two.line = CurrentLine;
+            two.record = cause + longer;
+            for (const Way& w : ways)
+                if (w.joined != 0) two.placeOfComma[w.joined] = placeName(rule, w.joined);
+            two.ways = std::move(ways);
+            return;
+        }
+        cause += longer + ": its values fit their places " + waysText(ways) + ", and which is meant is not known";
+        break;
+    }
+    case f25::Reading::OtherDay:
+        cause = rule.name + rd::ShownRecord(CurrentRecord) + ": " + r.dayFault;
+        break;
+    default:
+        cause += ", of which one is not what its place holds: a decimal comma or an item too many shifted its values";
+        break;
     }
     if (computed)
         misfit_ = std::move(cause) + ", and the calibration computes from them";
@@ -877,6 +857,56 @@ void F25Reader::judgeRecord(const F25RecordRule& rule) {
                             return v.fields[0] == 0 || v.to[0].into == f25table::Into::File;
                         });
     }
+}
+
+F25Reader::Way F25Reader::wayOf(const f25::RecordReading& r) const {
+    Way w;
+    w.joined = r.joined;
+    if (r.joined != 0)
+        w.written = plat::grammar::Quoted(std::string(field(r.joined)) + "," + std::string(field(r.joined + 1)));
+    return w;
+}
+
+std::string F25Reader::joinedText(const Way& w) {
+    return "fields " + std::to_string(w.joined) + " and " + std::to_string(w.joined + 1) +
+           " read as one number, a decimal comma between them (" + w.written + ")";
+}
+
+std::string F25Reader::waysText(std::span<const Way> ways) {
+    const bool asWritten = !ways.empty() && ways.front().joined == 0;
+    if (asWritten) ways = ways.subspan(1);
+    std::string text = asWritten ? (ways.empty() ? "as written" : "both as written and ") : "";
+    if (ways.empty()) return text;
+    if (ways.size() == 1) return text + "with " + joinedText(ways.front());
+    text += "with two of its fields read as one number, a decimal comma between them: fields ";
+    for (std::size_t k = 0; k < ways.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == ways.size() ? " or " : ", ") + std::to_string(ways[k].joined) + " and " +
+                std::to_string(ways[k].joined + 1) + " (" + ways[k].written + ")";
+    return text;
+}
+
+bool F25Reader::computedPlace(const F25RecordRule& rule, std::size_t j) {
+    for (const F25Value& v : rule.values) {
+        if (v.fields[0] == 0) break;
+        if (v.read == ReadAs::Positions && j >= v.fields[0]) return true;
+        for (const std::uint8_t f : v.fields)
+            if (f == j) return computedFrom(v.read);
+    }
+    return false;
+}
+
+std::string F25Reader::placeName(const F25RecordRule& rule, std::size_t j) const {
+    for (const F25Value& v : rule.values) {
+        if (v.fields[0] == 0) break;
+        if (v.read == ReadAs::Positions && j >= v.fields[0])
+            return named(std::string(v.names[0]) + " of sensor " + std::to_string(j - v.fields[0] + 1), j);
+        for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k)
+            if (v.fields[k] == j)
+                return std::string_view(v.names[k]).starts_with("its ")
+                           ? std::string(rule.name) + "'s " + named(v.names[k] + 4, j)
+                           : named(v.names[k], j);
+    }
+    return named("the field", j);
 }
 
 std::size_t F25Reader::lackedField(const F25Value& v) const {

@@ -34,6 +34,7 @@ struct F25Value;
 struct F25Given;
 namespace f25table {
 enum class ReadAs : std::uint8_t;
+enum class Scale : std::uint8_t;
 }
 
 namespace f25 {
@@ -62,10 +63,10 @@ public:
     bool appends(std::size_t added) const;
     // The most fields the file's writer adds at the end of every record (0: none shown).
     std::size_t appendedMost() const;
-    // The unit of the file's lengths (the plate and the sensor positions), as its units record
-    // gives it: the bounds of a length are in it.
-    enum class Lengths : std::uint8_t { NotGiven, Millimetres, Inches };
-    Lengths lengths() const { return lengths_; }
+    // The unit of the file's values of a kind (lengths: the plate and the sensor positions;
+    // temperatures), as its units record gives it: the bounds of such a value are in it.
+    enum class Units : std::uint8_t { NotGiven, Metric, English };
+    Units unitsOf(f25table::Scale scale) const;
 
     // The file's position records are the other program's: one place longer than FWD
     // software writes them, "N0" in it. Its sensor records are then the other program's too
@@ -83,7 +84,7 @@ private:
     bool otherProgramsPositions_ = false;
     std::vector<std::uint8_t> forms_;
     std::uint8_t parts_[5] = {};  // the forms of the years, months, days, hours and minutes of every record
-    Lengths lengths_ = Lengths::NotGiven;
+    Units units_[3] = {};  // by Scale
     std::size_t appended_[kMostAppended + 1] = {};
     std::size_t laidOut_ = 0;  // records read at exactly their layout
     std::size_t longer_ = 0;   // records read as written more than two fields past it
@@ -104,8 +105,13 @@ struct RecordReading {
     // and that number.
     std::size_t joined = 0;
     std::string joinedText;
-    // Ambiguous: every other pair of fields whose reading as one number fits too.
-    std::vector<std::size_t> alsoJoined;
+    // Ambiguous: every reading that fits, as written first where it does (joined 0), and for a
+    // position record the count of positions each gives.
+    struct Fitting {
+        std::size_t joined = 0;
+        std::size_t positions = 0;
+    };
+    std::vector<Fitting> fitting;
     // OtherDay: the fields that disagree and the day the date falls on.
     std::string dayFault;
     // AsWritten: the fields at its end that are passed over (none, or the fields the file's
@@ -317,14 +323,34 @@ private:
     // read as written, then settled by the file's sensor records (their count is the
     // positions') when its first test location opens or the file ends; refused where they
     // settle neither.
+    // A reading of a record that fits: the first of its two fields read as one (0: as written)
+    // and their text as the record writes it, for a message; a position record's count of
+    // positions by it.
+    struct Way {
+        std::size_t joined = 0;
+        std::string written;
+        std::size_t positions = 0;
+    };
     struct PositionsTwoWays {
-        const F25RecordRule* rule = nullptr;
         std::size_t line = 0;
-        std::vector<std::string> joinedRecords;  // the record with a comma between two fields a point, each way
-        std::string refusal;
+        std::string record;  // its name and the record as a message shows it, and its count of fields
+        std::string placeOfComma[kF25MaxFields + 1];  // by the first of two fields read as one
+        std::vector<Way> ways;
     };
     std::vector<PositionsTwoWays> positionsTwoWays_;
-    void settlePositions(calibdata::PDDXFile& pddx);
+    void settlePositions();
+    // The place of field `j` of a record, by its value's name (its gain, the radius, the
+    // position of a sensor), for a message.
+    std::string placeName(const F25RecordRule& rule, std::size_t j) const;
+    // "fields 2 and 3 read as one number, a decimal comma between them ("150,5")".
+    static std::string joinedText(const Way& w);
+    // The readings that fit: "as written", "with fields 2 and 3 read as one number ...",
+    // "both as written and with ...".
+    static std::string waysText(std::span<const Way> ways);
+    // The reading of record r that fits: as written, or with two fields read as one.
+    Way wayOf(const f25::RecordReading& r) const;
+    // Whether field `j` holds a value the calibration computes from.
+    static bool computedPlace(const F25RecordRule& rule, std::size_t j);
     // Reads the values of the line's record and writes them.
     void readValues(const F25RecordRule& rule, calibdata::PDDXFile& pddx);
     bool longerNamed_ = false; // a record longer than its shape was named in a warning

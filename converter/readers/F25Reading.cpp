@@ -180,6 +180,12 @@ private:
     std::size_t countAsRead(const RecordReading& r) const { return r.joined ? count() - 1 : count(); }
     bool kindsFit(const RecordReading& r, bool readToo) const;
     bool wholeFits(const RecordReading& r) const;
+    // Whether `item`, read as field k of value `v`, is within what its place can hold (an item
+    // that is no number is judged by its kind).
+    bool withinBounds(const F25Value& v, std::size_t k, std::string_view item) const;
+    // The positions a reading of a position record gives: its fields from the first position to
+    // the "N0" marker.
+    std::size_t positionsOf(const RecordReading& r) const;
     // Empty where the weekday, its name and the day of the year after a date (where given)
     // name its day; else the fields that disagree and the day the date falls on. Nothing where
     // the date is no calendar date.
@@ -232,18 +238,12 @@ bool RecordJudge::wholeFits(const RecordReading& r) const {
                 return false;
         }
         for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k) {
-            if ((v.most[k] <= 0 && v.least[k] <= 0) || v.fields[k] > n) continue;
-            const auto x = plat::grammar::Number(asRead(v.fields[k], r));
-            if (!x) continue;
-            // A length's bounds in millimetres, in the file's unit; where it gives none, the
-            // least of inches and the most of millimetres.
-            double least = v.least[k], most = v.most[k];
-            if (v.length && shown_.lengths() != FileShown::Lengths::Millimetres) least /= 25.4;
-            if (v.length && shown_.lengths() == FileShown::Lengths::Inches) most /= 25.4;
-            if ((most > 0 && std::fabs(*x) > most) || (least > 0 && *x > 0 && *x < least)) return false;
+            if (v.read != ReadAs::Positions && v.fields[k] <= n && !withinBounds(v, k, asRead(v.fields[k], r)))
+                return false;
         }
         // The marker in the layout's last place at the latest, or in the place after it (the
-        // other program writes one place more); past the layout, what a writer adds.
+        // other program writes one place more); past the layout, what a writer adds. Each
+        // position within what its place can hold.
         if (v.read == ReadAs::Positions && n >= rule_.shape) {
             bool marker = false;
             for (std::size_t k = v.fields[0]; k <= std::min<std::size_t>(n, rule_.shape + 1u); ++k) {
@@ -253,12 +253,39 @@ bool RecordJudge::wholeFits(const RecordReading& r) const {
                     continue;
                 }
                 if (marker && k > rule_.shape) break;
-                if (marker || (!item.empty() && !plat::grammar::IsPlainNumber(item))) return false;
+                if (marker || (!item.empty() && !plat::grammar::IsPlainNumber(item)) || !withinBounds(v, 0, item))
+                    return false;
             }
             if (!marker) return false;
         }
     }
     return true;
+}
+
+bool RecordJudge::withinBounds(const F25Value& v, std::size_t k, std::string_view item) const {
+    if (v.most[k] <= 0 && v.least[k] <= 0) return true;
+    const auto x = plat::grammar::Number(item);
+    if (!x) return true;
+    // A length's bounds in millimetres, in the file's unit; where it gives none, the least of
+    // inches and the most of millimetres. A temperature's in degrees Celsius; where the file
+    // gives no unit, the most of Fahrenheit.
+    double least = v.least[k], most = v.most[k];
+    const FileShown::Units units = shown_.unitsOf(v.scale);
+    if (v.scale == Scale::Length && units != FileShown::Units::Metric) least /= 25.4;
+    if (v.scale == Scale::Length && units == FileShown::Units::English) most /= 25.4;
+    if (v.scale == Scale::Temperature && units != FileShown::Units::Metric) most = most * 9 / 5 + 32;
+    return !((most > 0 && std::fabs(*x) > most) || (least > 0 && *x > 0 && *x < least));
+}
+
+std::size_t RecordJudge::positionsOf(const RecordReading& r) const {
+    for (const F25Value& v : rule_.values) {
+        if (v.read != ReadAs::Positions) continue;
+        const std::size_t n = countAsRead(r);
+        std::size_t k = v.fields[0] + 1u;
+        while (k <= n && !plat::equalsNoCase(asRead(k, r), "N0")) ++k;
+        return k - v.fields[0];
+    }
+    return 0;
 }
 
 // The weekday (field 9, Monday 1 to Sunday 7), its name (field 10) and the day of the year
@@ -279,6 +306,8 @@ std::optional<std::string> RecordJudge::dayFault(const RecordReading& r) const {
     const std::string_view dayName = kDayNames[iso - 1];
     std::string fault;
     auto disagree = [&fault](std::string_view what, std::string_view item, std::size_t field) {
+        // A quoted text is named by what it holds, quoted once.
+        if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
         fault += (fault.empty() ? "its " : " and its ") + std::string(what) + " " + plat::grammar::Quoted(item) +
                  " (field " + std::to_string(field) + ")";
     };
@@ -353,16 +382,24 @@ RecordReading RecordJudge::otherDayOr(Reading otherwise) const {
 // its other records, and where that settles neither, which is meant is not known.
 RecordReading RecordJudge::judge() const {
     RecordReading r = judgeInPlace();
-    if (r.reading != Reading::Shifted && r.reading != Reading::OtherDay) return r;
     // A record its writer writes short of its layout (an end record without its weekday, a
     // GPS record without its satellites), in a file whose writer adds fields at the end of
     // every record: the added fields stand in places the writer left out. Read without them,
     // where it then fits; a record that is shifted or split within what it writes stays so.
+    // Where it reads both ways, a reading fits only with every value within what its place
+    // can hold (an added "2014" is no air temperature); a record that reads one way keeps
+    // what it holds.
     const std::size_t n = count();
-    for (std::size_t added = 1; added <= FileShown::kMostAppended && added + 1 < n; ++added) {
-        if (!shown_.appends(added)) continue;
-        RecordReading shorter = RecordJudge(rule_, fields_.first(n - added), shown_).judgeInPlace();
-        if (shorter.reading == Reading::AsWritten) {
+    auto shorterReading = [&](std::size_t added) { return shown_.appends(added) && added + 1 < n; };
+    bool readsShorter = false;
+    for (std::size_t added = 1; added <= FileShown::kMostAppended; ++added) readsShorter = readsShorter || shorterReading(added);
+    if (readsShorter && r.reading == Reading::AsWritten && r.joined == 0 && !wholeFits(r)) r.reading = Reading::Shifted;
+    if (r.reading != Reading::Shifted && r.reading != Reading::OtherDay) return r;
+    for (std::size_t added = 1; added <= FileShown::kMostAppended; ++added) {
+        if (!shorterReading(added)) continue;
+        const RecordJudge shorterJudge(rule_, fields_.first(n - added), shown_);
+        RecordReading shorter = shorterJudge.judgeInPlace();
+        if (shorter.reading == Reading::AsWritten && shorterJudge.wholeFits(shorter)) {
             shorter.passedOver = added;
             return shorter;
         }
@@ -393,16 +430,14 @@ RecordReading RecordJudge::judgeInPlace() const {
     // writes their places.
     const bool unlikeItsFile = !shown_.appends(n - rule_.shape) && !writtenAsTheFileWrites(asWritten, false);
     std::optional<RecordReading> candidate;
-    std::vector<std::size_t> alsoJoined;
+    std::vector<RecordReading::Fitting> fitting;
     bool joinedFits = false;
     for (std::size_t j = 2; j <= rule_.shape; ++j) {
         std::optional<RecordReading> r = joinedAt(j);
         if (!r) continue;
         if (fits(*r, true, true)) {
-            if (joinedFits) {
-                alsoJoined.push_back(j);
-                continue;
-            }
+            fitting.push_back({j, positionsOf(*r)});
+            if (joinedFits) continue;
             joinedFits = true;
             candidate = std::move(r);
         } else if (!candidate) {
@@ -427,7 +462,8 @@ RecordReading RecordJudge::judgeInPlace() const {
         r.reading = Reading::Shifted;
         return r;
     }
-    r.alsoJoined = std::move(alsoJoined);
+    fitting.insert(fitting.begin(), {0, positionsOf(asWritten)});
+    r.fitting = std::move(fitting);
     // Both fit: what the file's other records show may settle it.
     const bool writtenAsWritten = writtenAsTheFileWrites(asWritten, true),
                joinedAsWritten = writtenAsTheFileWrites(r, true);
@@ -468,10 +504,11 @@ void FileShown::learn(const F25RecordRule& rule, std::span<const std::string_vie
     else if (quiet < kQuietRecords)
         ++quiet;
     for (const F25Value& v : rule.values)
-        if (v.lengthUnit && v.fields[0] <= n) {
+        if (v.unitOf != Scale::None && v.fields[0] <= n) {
             const std::string_view code = plat::TrimSpacesAndTabs(fields[v.fields[0] - 1]);
-            if (code == "0") lengths_ = Lengths::Millimetres;
-            if (code == "1") lengths_ = Lengths::Inches;
+            Units& units = units_[static_cast<std::size_t>(v.unitOf)];
+            if (code == "0") units = Units::Metric;
+            if (code == "1") units = Units::English;
         }
     countLength(rule, n);
 }
@@ -503,6 +540,8 @@ bool FileShown::asWritten(const F25RecordRule& rule, std::size_t place, std::str
     if ((shown & (kFraction | kWhole)) == 0) return false;
     return !strictly || !(form & kFraction) || (shown & kFraction);
 }
+
+FileShown::Units FileShown::unitsOf(Scale scale) const { return units_[static_cast<std::size_t>(scale)]; }
 
 bool FileShown::writesFractionsOnly(const F25RecordRule& rule, std::size_t place) const {
     if (forms_.empty() || place > kF25MaxFields) return false;

@@ -149,8 +149,8 @@ TEST(F25LongerRecords, AreReadAsWrittenOrNamedByTheReadingThatFits) {
          "5301,1,1,4,2,38100,1,1,\"L1      \",2019,06,18,10,31,0", Ends::Longer, ""},
         {"StationWithADecimalComma", "5301,1,1,4,2,     0.000,1,1,\"L1      \",2019,06,18,10,31",
          "5301,1,1,4,2,38100,5,1,1,\"L1      \",2019,06,18,10,31", Ends::Warned,
-         "fit their places with its fields 6 and 7 read as one number, a comma within it (\"38100,5\"), and not as "
-         "written; written as missing"},
+         "fit their places only with fields 6 and 7 read as one number, a decimal comma between them (\"38100,5\"); "
+         "written as missing"},
         {"MinuteSplit", "5301,1,1,4,2,     0.000,1,1,\"L1      \",2019,06,18,10,31",
          "5301,1,1,4,2,     0.000,1,1,\"L1      \",2019,06,18,10,3,1", Ends::Warned,
          "a decimal comma or an item too many shifted its values"},
