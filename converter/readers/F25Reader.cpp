@@ -369,7 +369,6 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
     // with it.
     judgeRecord(rule);
     readValues(rule, pddx);
-    gainsOfNoWrittenLength(rule);
     if (!misfit_.empty()) {
         if (!shifted_) throw rd::GainMisfit(misfit_);
         warn("line " + std::to_string(CurrentLine) + ": " + misfit_);
@@ -447,7 +446,7 @@ bool F25Reader::valueWanted(const F25Value& value) const {
 // file refused, where the calibration computes from it); else what its read takes.
 bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given& given) {
     if (shifted_) return shiftedValue(v, given);
-    if (v.read == ReadAs::Gain && factorNotWritten(rule, v)) return false;
+    if (v.read == ReadAs::Gain && noFactor_ && v.fields[0] == rule.shape) return false;
     if (const std::size_t lacking = lackedField(v)) {
         if (computedFrom(v.read))
             throw rd::LineError(rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) +
@@ -543,26 +542,6 @@ bool F25Reader::readComputed(const F25Value& v, std::string& text) {
     }
 }
 
-// Another program writes a sensor record of serial, a number and one gain: its factor is not
-// given, where the field before the gain is a number. So it is where the file shows that its
-// writer adds a field or two at the end of every record, or that its writer is that program
-// (its position records one place longer): the field in the factor's place is one it added. A record of the other shape cut short has lost its factor (its field before the
-// gain is not a number).
-F25Reader::FactorPlace F25Reader::factorPlace(const F25RecordRule& rule, const F25Value& v) const {
-    if (rule.fit != Fit::SensorShape || v.fields[0] != rule.shape || rule.otherLength == 0 || count_ < rule.otherLength ||
-        !plat::grammar::IsNumber(field(3)))
-        return FactorPlace::Factor;
-    if (count_ == rule.otherLength) return field(v.fields[0]).empty() ? FactorPlace::NotWritten : FactorPlace::Factor;
-    const std::size_t added = count_ - rule.otherLength;
-    const bool addedShown = shown_.appends(added) || (shown_.otherProgramsPositionsShown() && added <= 2);
-    if (!addedShown || !plat::grammar::IsNumber(field(rule.otherLength))) return FactorPlace::Factor;
-    return FactorPlace::NotWritten;
-}
-
-bool F25Reader::factorNotWritten(const F25RecordRule& rule, const F25Value& v) const {
-    return factorPlace(rule, v) == FactorPlace::NotWritten;
-}
-
 bool F25Reader::readGain(const F25RecordRule& rule, const F25Value& v, std::string& text) const {
     const std::string_view f = field(v.fields[0]);
     // FWD software writes a gain with an exponent too ("1.002E+000"): one number.
@@ -571,49 +550,9 @@ bool F25Reader::readGain(const F25RecordRule& rule, const F25Value& v, std::stri
     // With an exponent, its digits before it are judged as a number written without one.
     const std::string_view mantissa = f.substr(0, f.find_first_of("eE"));
     if (mantissa.size() < f.size()) rd::CheckGainText(mantissa, whatGain, f);
-    gainSplitByComma(rule, v, whatGain);
     if (v.nearOne) rd::WarnGainFarFromOne(place(), f, whatGain);
     text = rd::AsWritten(f);
     return true;
-}
-
-// A whole gain or factor followed, in a field the reader passes over, by the digits that
-// follow a decimal comma (rd::FractionDigits: "1,0013" read as the factor 1).
-void F25Reader::gainSplitByComma(const F25RecordRule& rule, const F25Value& v, const std::string& whatGain) const {
-    const std::string_view f = field(v.fields[0]);
-    const std::size_t next = v.fields[0] + 1u;
-    if (next > count_ || valueField(rule, next) || !rd::FractionDigits(field(next)) ||
-        !rd::SplitByDecimalComma(rd::PlaceHolds::Fraction, f, field(next)))
-        return;
-    throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) + " is followed by " +
-                         plat::grammar::Quoted(field(next)) +
-                         ", digits that begin with a zero: what follows a decimal comma, which splits one number into "
-                         "two items");
-}
-
-// In a record of a count of fields no writer writes (a load cell record of 6, between the 5
-// and 7 writers write, or of 8; a writer that adds fields at the end of every record, shown by
-// the file, writes those counts and its own), a whole gain or factor and the field after it
-// that read together as one number written with a decimal comma ("1,5") refuse the file: the
-// file shows the comma split it, and read apart, the gain or factor would be another number.
-// (Judged once the values are read, whose own refusals say more.)
-void F25Reader::gainsOfNoWrittenLength(const F25RecordRule& rule) const {
-    if (rule.otherLength == 0) return;
-    const std::size_t added = shown_.appendedMost();
-    if (count_ == rule.shape || count_ == rule.otherLength || count_ == rule.shape + added ||
-        count_ == rule.otherLength + added)
-        return;
-    for (const F25Value& v : rule.values) {
-        if (v.read != ReadAs::Gain || v.fields[0] + 1u > count_) continue;
-        if (v.fields[0] == rule.shape && factorNotWritten(rule, v)) continue;
-        const std::string_view f = field(v.fields[0]), next = field(v.fields[0] + 1u);
-        if (!rd::SplitByDecimalComma(rd::PlaceHolds::Fraction, f, next)) continue;
-        throw rd::GainMisfit(std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0] + " " +
-                             plat::grammar::Quoted(f) + " and the field after it, " + plat::grammar::Quoted(next) +
-                             ", read together as one number written with a decimal comma (" +
-                             plat::grammar::Quoted(std::string(f) + "," + std::string(next)) + "), and the record holds " +
-                             std::to_string(count_) + " fields, a count no writer writes it with");
-    }
 }
 
 bool F25Reader::readPositions(const F25RecordRule& rule, const F25Value& v, F25Given& given) {
@@ -776,15 +715,11 @@ void F25Reader::judgeRecord(const F25RecordRule& rule) {
     shifted_ = false;
     misfit_.clear();
     const std::span<const std::string_view> fields(views_ + 1, count_);
+    const f25::RecordReading r = f25::JudgeRecord(rule, fields, shown_);
     // A sensor record of the other program's layout, the fields a newer writer adds at its end
     // after its gain: no value of it stands past its layout.
-    for (const F25Value& v : rule.values)
-        if (v.read == ReadAs::Gain && factorNotWritten(rule, v)) return;
-    if (rule.kinds[0] == '\0' && rule.commaShift == 0 && (rule.shape == 0 || count_ <= rule.shape)) {
-        shown_.learn(rule, fields);
-        return;
-    }
-    const f25::RecordReading r = f25::JudgeRecord(rule, fields, shown_);
+    noFactor_ = r.noFactor;
+    if (noFactor_) return;
     if (r.reading == f25::Reading::AsWritten) {
         // The fields the file's writer added in places of a record written short are passed
         // over as a longer record's are: no value is read from them.
@@ -808,11 +743,15 @@ void F25Reader::judgeRecord(const F25RecordRule& rule) {
         const Way way = wayOf(r);
         // Two fields read as one only show that a decimal comma may stand there: a value the
         // calibration computes from is never taken from them.
-        if (computed && computedPlace(rule, r.joined)) {
-            misfit_ = placeName(rule, r.joined) + " " + way.written + " holds a decimal comma: " + cause + longer +
-                      ", and its values fit their places only " + waysText({&way, 1});
-            return;
-        }
+        if (computed && computedPlace(rule, r.joined))
+            throw rd::GainMisfit(
+                placeName(rule, r.joined) + " " + way.written + " holds a decimal comma: " + cause +
+                (r.joinedBy == f25::RecordReading::JoinedBy::DigitsAfter
+                     ? ", and the field after it, " + plat::grammar::Quoted(field(r.joined + 1)) +
+                           ", begins with a zero, as only the digits after a decimal comma do"
+                 : r.joinedBy == f25::RecordReading::JoinedBy::UnwrittenCount
+                     ? ", a count no writer of the file writes it with: its " + joinedText(way)
+                     : longer + ", and its values fit their places only " + waysText({&way, 1})));
         cause += longer + ": its values fit their places only " + waysText({&way, 1});
         break;
     }

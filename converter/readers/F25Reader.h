@@ -112,6 +112,14 @@ struct RecordReading {
         std::size_t positions = 0;
     };
     std::vector<Fitting> fitting;
+    // Joined: what shows the decimal comma: the record's layout (it fits only so), a gain or
+    // factor followed by digits that begin with a zero (as only digits after a comma do), or a
+    // gain or factor in a record of a count of fields no writer of the file writes.
+    enum class JoinedBy : std::uint8_t { Layout, DigitsAfter, UnwrittenCount };
+    JoinedBy joinedBy = JoinedBy::Layout;
+    // A sensor record of the other program's layout (serial, a number and one gain): the field
+    // in its factor's place is none (one its file's writer adds at the end of every record).
+    bool noFactor = false;
     // OtherDay: the fields that disagree and the day the date falls on.
     std::string dayFault;
     // AsWritten: the fields at its end that are passed over (none, or the fields the file's
@@ -270,14 +278,8 @@ private:
     bool readPositions(const F25RecordRule& rule, const F25Value& value, F25Given& given);
     bool readCarried(const F25RecordRule& rule, const F25Value& value, std::string& text);
     bool readTemperatureSensors(const F25Value& value, F25Given& given);
-    // The gain rules beside the gain's own notation.
-    // Whether a sensor record's factor field holds its factor or holds none (another program's
-    // layout, with the fields the file's writer adds at the end of every record).
-    enum class FactorPlace : std::uint8_t { Factor, NotWritten };
-    FactorPlace factorPlace(const F25RecordRule& rule, const F25Value& value) const;
-    bool factorNotWritten(const F25RecordRule& rule, const F25Value& value) const;
-    void gainSplitByComma(const F25RecordRule& rule, const F25Value& value, const std::string& whatGain) const;
-    void gainsOfNoWrittenLength(const F25RecordRule& rule) const;
+    // The record being applied gives no factor (f25::RecordReading::noFactor).
+    bool noFactor_ = false;
     void putValue(const F25Value& value, F25Given& given, calibdata::PDDXFile& pddx);
     // Whether any of the value's keys takes a value now (a key of a test location needs one).
     bool valueWanted(const F25Value& value) const;

@@ -206,6 +206,12 @@ private:
     // (a file may write a place's text quoted in one record and bare in another).
     bool writtenAsTheFileWrites(const RecordReading& r, bool strictly) const;
     RecordReading otherDayOr(Reading otherwise) const;
+    // Whether the record is a sensor record of the other program's layout, its factor's place
+    // holding none (RecordReading::noFactor).
+    bool noFactor() const;
+    // A gain or factor that a decimal comma split, as the record itself shows it: the reading
+    // with it and the field after it read as one number.
+    std::optional<RecordReading> gainSplit(bool noFactor) const;
 
     const F25RecordRule& rule_;
     std::span<const std::string_view> fields_;
@@ -380,7 +386,57 @@ RecordReading RecordJudge::otherDayOr(Reading otherwise) const {
 // written where it fits so; where only the reading with two fields joined fits, a decimal
 // comma; where both fit, the one whose fields are written as the file writes their places in
 // its other records, and where that settles neither, which is meant is not known.
+// Another program writes a sensor record of serial, a number and one gain: its factor is not
+// given, where the field before the gain is a number. So it is where the file shows that its
+// writer adds a field or two at the end of every record, or that its writer is that program
+// (its position records one place longer): the field in the factor's place is one it added. A
+// record of the other shape cut short has lost its factor (its field before the gain is not a
+// number).
+bool RecordJudge::noFactor() const {
+    const std::size_t n = count();
+    if (rule_.fit != Fit::SensorShape || rule_.otherLength == 0 || n < rule_.otherLength ||
+        !plat::grammar::IsNumber(field(3)))
+        return false;
+    if (n == rule_.otherLength) return field(rule_.shape).empty();
+    const std::size_t added = n - rule_.otherLength;
+    const bool addedShown = shown_.appends(added) || (shown_.otherProgramsPositionsShown() && added <= 2);
+    return addedShown && plat::grammar::IsNumber(field(rule_.otherLength));
+}
+
+// A whole gain or factor and the field after it that read as one number written with a
+// decimal comma, where the record shows the comma: the field after it, one no value is read
+// from, begins with a zero ("1,0013" read as the factor 1), or the record holds a count of
+// fields no writer of the file writes (a load cell record of 6, between the 5 and 7 writers
+// write, or of 8; a writer that adds fields at the end of every record writes those counts and
+// its own).
+std::optional<RecordReading> RecordJudge::gainSplit(bool noFactor) const {
+    const std::size_t n = count(), added = shown_.appendedMost();
+    const bool unwritten = rule_.otherLength != 0 && n != rule_.shape && n != rule_.otherLength &&
+                           n != rule_.shape + added && n != rule_.otherLength + added;
+    for (const F25Value& v : rule_.values) {
+        const std::size_t f = v.fields[0];
+        if (v.read != ReadAs::Gain || f + 1 > n || (noFactor && f == rule_.shape)) continue;
+        const std::string_view gain = field(f), next = field(f + 1);
+        const bool digitsAfter = !valueField(rule_, f + 1) && rd::FractionDigits(next);
+        if ((!digitsAfter && !unwritten) || !rd::SplitByDecimalComma(placeHolds(rule_, f), gain, next)) continue;
+        RecordReading r;
+        r.reading = Reading::Joined;
+        r.joined = f;
+        r.joinedBy = digitsAfter ? RecordReading::JoinedBy::DigitsAfter : RecordReading::JoinedBy::UnwrittenCount;
+        return r;
+    }
+    return std::nullopt;
+}
+
 RecordReading RecordJudge::judge() const {
+    // A sensor record of the other program's layout: no value of it stands past its gain.
+    const bool withoutFactor = noFactor();
+    if (auto split = gainSplit(withoutFactor)) return std::move(*split);
+    if (withoutFactor) {
+        RecordReading r;
+        r.noFactor = true;
+        return r;
+    }
     RecordReading r = judgeInPlace();
     // A record its writer writes short of its layout (an end record without its weekday, a
     // GPS record without its satellites), in a file whose writer adds fields at the end of

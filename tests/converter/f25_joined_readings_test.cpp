@@ -63,9 +63,7 @@ TEST(F25JoinedReadings, ADecimalCommaInAComputedPlaceIsRefusedNamingTheLineAndIt
         std::size_t field;
     };
     const Place places[] = {{x, 2},  {x, 3},  {x, 4}, {x, 7},        {x, 11},       {y, 2},      {y, 3},
-                            {y, 11}};
-    (void)loadCell;
-    (void)sensor;
+                            {y, 11}, {loadCell, 4}, {loadCell, 5}, {sensor, 4}, {sensor, 5}};
     for (const bool fractions : {false, true}) {
         for (const bool blanks : {false, true}) {
             std::vector<std::string> xs, ys;
