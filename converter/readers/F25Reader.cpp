@@ -305,9 +305,7 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
         if (s_.SkipFirstStation) {
             s_.SkipFirstStation = false;
             // It opens no test location, but shows how the file writes a station record.
-            const std::span<const std::string_view> fields(s_.views_ + 1, s_.count_);
-            const f25::RecordReading r = f25::JudgeRecord(rule, fields, s_.shown_);
-            if (r.reading == f25::Reading::AsWritten) s_.shown_.learn(rule, fields.first(s_.count_ - r.passedOver));
+            f25::JudgeAndLearn(rule, {s_.views_ + 1, s_.count_}, s_.shown_);
             return;
         }
         // Before the first test location's drops, the sensor counts the header gives agree.
@@ -634,13 +632,7 @@ void F25Reader::checkLayout(const F25RecordRule& rule, double record) {
     const std::size_t n = s_.count_;
     // The other program writes its position records one place longer, "N0" in it: no field a
     // writer added.
-    bool markersPast = false;
-    for (const F25Value& v : rule.values)
-        if (v.read == ReadAs::Positions) {
-            markersPast = true;
-            for (std::size_t k = rule.shape + 1u; k <= n; ++k) markersPast = markersPast && plat::equalsNoCase(field(k), "N0");
-        }
-    if (markersPast && n > rule.shape) s_.shown_.otherProgramsPositions();
+    const bool markersPast = f25::OtherProgramsPositions(rule, {s_.views_ + 1, n});
     if (rule.shape != 0 && n > rule.shape && !s_.shifted_ && !s_.longerNamed_ && !markersPast) {
         s_.longerNamed_ = true;
         warn("line " + std::to_string(s_.CurrentLine) + ": " + rule.name + rd::ShownRecord(s_.CurrentRecord) + " holds " +
@@ -682,8 +674,7 @@ bool F25Reader::given(std::size_t i) const { return i <= s_.count_ || (s_.endCom
 void F25Reader::judgeRecord(const F25RecordRule& rule) {
     s_.shifted_ = false;
     s_.misfit_.clear();
-    const std::span<const std::string_view> fields(s_.views_ + 1, s_.count_);
-    const f25::RecordReading r = f25::JudgeRecord(rule, fields, s_.shown_);
+    const f25::RecordReading r = f25::JudgeAndLearn(rule, {s_.views_ + 1, s_.count_}, s_.shown_);
     // A sensor record of the other program's layout, the fields a newer writer adds at its end
     // after its gain: no value of it stands past its layout.
     s_.noFactor_ = r.noFactor;
@@ -695,7 +686,6 @@ void F25Reader::judgeRecord(const F25RecordRule& rule) {
             s_.count_ -= r.passedOver;
             s_.endComma_ = false;
         }
-        s_.shown_.learn(rule, fields.first(s_.count_));
         return;
     }
     std::string cause = rule.name + rd::ShownRecord(s_.CurrentRecord) + " holds " + std::to_string(s_.count_) + " fields";

@@ -8,6 +8,7 @@
 #include "converter/readers/ReaderSupport.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,6 +78,7 @@ public:
     static constexpr std::size_t kMostAppended = 2;
 
 private:
+    friend void PrintTo(const FileShown& shown, std::ostream* os);
     // A record's count of fields against its layout.
     void countLength(const F25RecordRule& rule, std::size_t n);
     static constexpr std::uint32_t kQuietRecords = 32;
@@ -132,8 +134,18 @@ struct RecordReading {
 RecordReading JudgeRecord(const F25RecordRule& rule, std::span<const std::string_view> fields, const FileShown& shown);
 // The same for a record's text, its layout found by its record number (none: AsWritten).
 RecordReading JudgeRecord(std::string_view record, const FileShown& shown);
-// Learns a record's text as a file shows it (FileShown::learn), its layout by its number.
+// The reading of a record, learned as the reader learns it: a record read as written shows
+// how its file writes each place (without the fields passed over), a position record of the
+// other program's layout shows that program (whatever its reading).
+RecordReading JudgeAndLearn(const F25RecordRule& rule, std::span<const std::string_view> fields, FileShown& shown);
+// The same for a record's text, its layout found by its record number (none: nothing learned).
 void LearnRecord(FileShown& shown, std::string_view record);
+// Whether a position record is of the other program's layout: one place longer than FWD
+// software writes it, "N0" in every place past the layout.
+bool OtherProgramsPositions(const F25RecordRule& rule, std::span<const std::string_view> fields);
+// The forms each place of each kind of record is written in, as far as the file has shown
+// them, for a failing test.
+void PrintTo(const FileShown& shown, std::ostream* os);
 
 }  // namespace f25
 

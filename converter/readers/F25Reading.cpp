@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -644,9 +645,57 @@ RecordReading JudgeRecord(std::string_view record, const FileShown& shown) {
     return JudgeRecord(*split.rule, split.fields(), shown);
 }
 
+bool OtherProgramsPositions(const F25RecordRule& rule, std::span<const std::string_view> fields) {
+    const std::size_t n = fields.size();
+    if (rule.shape == 0 || n <= rule.shape) return false;
+    for (const F25Value& v : rule.values)
+        if (v.read == ReadAs::Positions) {
+            for (std::size_t k = rule.shape + 1u; k <= n; ++k)
+                if (!plat::equalsNoCase(plat::TrimSpacesAndTabs(fields[k - 1]), "N0")) return false;
+            return true;
+        }
+    return false;
+}
+
+RecordReading JudgeAndLearn(const F25RecordRule& rule, std::span<const std::string_view> fields, FileShown& shown) {
+    RecordReading r = JudgeRecord(rule, fields, shown);
+    if (r.reading == Reading::AsWritten && !r.noFactor) shown.learn(rule, fields.first(fields.size() - r.passedOver));
+    if (OtherProgramsPositions(rule, fields)) shown.otherProgramsPositions();
+    return r;
+}
+
 void LearnRecord(FileShown& shown, std::string_view record) {
     const SplitRecord split(record);
-    if (split.rule) shown.learn(*split.rule, split.fields());
+    if (split.rule) JudgeAndLearn(*split.rule, split.fields(), shown);
+}
+
+void PrintTo(const FileShown& shown, std::ostream* os) {
+    // A form's bits by name, a whole number by its digits.
+    auto forms = [](std::uint8_t f) {
+        std::string t;
+        if (f & kQuoted) t += " quoted";
+        if (f & kWord) t += " word";
+        if (f & kFraction) t += " fraction";
+        for (std::size_t d = 0; d < 5; ++d)
+            if (f & (kDigits1 << d)) t += " " + std::to_string(d + 1) + (d == 4 ? "+" : "") + "-digit";
+        return t;
+    };
+    *os << "{";
+    constexpr std::size_t places = kF25MaxFields + 1;
+    for (std::size_t r = 0; r < std::size(kF25Records) && !shown.forms_.empty(); ++r)
+        for (std::size_t i = 0; i < places; ++i)
+            if (const std::uint8_t f = shown.forms_[r * places + i])
+                *os << " " << kF25Records[r].first << "." << i << ":" << forms(f) << ";";
+    static constexpr const char* kParts[] = {"years", "months", "days", "hours", "minutes"};
+    for (std::size_t p = 0; p < std::size(kParts); ++p)
+        if (shown.parts_[p]) *os << " " << kParts[p] << ":" << forms(shown.parts_[p]) << ";";
+    *os << " records at their layout " << shown.laidOut_ << ", 1 past it " << shown.appended_[1] << ", 2 past it "
+        << shown.appended_[2] << ", more " << shown.longer_;
+    if (shown.otherProgramsPositions_) *os << "; the other program's positions";
+    static constexpr const char* kUnits[] = {"not given", "metric", "English"};
+    *os << "; lengths " << kUnits[static_cast<std::size_t>(shown.units_[static_cast<std::size_t>(Scale::Length)])]
+        << ", temperatures "
+        << kUnits[static_cast<std::size_t>(shown.units_[static_cast<std::size_t>(Scale::Temperature)])] << " }";
 }
 
 }  // namespace f25

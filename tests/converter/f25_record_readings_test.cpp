@@ -325,6 +325,10 @@ const JudgedCase kJudgedCases[] = {
     // place: the file's other station records settle it.
     {"WholeStationLongerShown", {kStation}, "5301,1,1,4,2,53226,1,1,\"L1\",2013,05,10,09,12,0", R::AsWritten, 0},
     {"WholeStationLongerNothingShown", {}, "5301,1,1,4,2,53226,1,1,\"L1\",2013,05,10,09,12,0", R::Ambiguous, 6},
+    // A record not read as written shows nothing of how its file writes a place: its split
+    // station teaches no whole station, nor its shifted lane a bare one.
+    {"NothingLearnedFromARecordNotReadAsWritten", {"5301,1,1,4,2,53226,5,1,1,\"L1\",2013,05,10,09,12"},
+     "5301,1,1,4,2,53226,1,1,\"L1\",2013,05,10,09,12,0", R::Ambiguous, 6},
     // A station written with a decimal comma: only joined does it fit.
     {"StationWithADecimalComma", {kStation}, "5301,1,1,4,2,53226,5,1,1,\"L1\",2013,05,10,09,12", R::Joined, 6},
     // A temperature with a decimal comma at the end of its record, or a field added after it.
@@ -349,11 +353,13 @@ const JudgedCase kJudgedCases[] = {
 class F25Readings : public skmtest::CaseTest<JudgedCase> {};
 TEST_P(F25Readings, AreJudgedFromTheRecordItsLayoutAndWhatTheFileShowed) {
     const JudgedCase& c = GetParam();
+    // Learned as the reader learns the records before it: only those read as written.
     f25::FileShown shown;
     for (const char* record : c.shown) f25::LearnRecord(shown, record);
     const f25::RecordReading r = f25::JudgeRecord(c.record, shown);
-    EXPECT_EQ(static_cast<int>(r.reading), static_cast<int>(c.reading));
-    EXPECT_EQ(r.joined, c.reading == R::AsWritten || c.reading == R::OtherDay ? 0u : c.joined);
+    EXPECT_EQ(static_cast<int>(r.reading), static_cast<int>(c.reading)) << testing::PrintToString(shown);
+    EXPECT_EQ(r.joined, c.reading == R::AsWritten || c.reading == R::OtherDay ? 0u : c.joined)
+        << testing::PrintToString(shown);
 }
 INSTANTIATE_TEST_SUITE_P(Table, F25Readings, skmtest::rowsOf(kJudgedCases), skmtest::caseName<JudgedCase>);
 
