@@ -345,6 +345,8 @@ const JudgedCase kJudgedCases[] = {
     // position as one number; the sensors settle it (the reader, not the record).
     {"OtherProgramsPositions", {},
      "5020,150,0,200,300,450,600,900,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0", R::Ambiguous, 2},
+    // A sensor 60 m from the plate is none: only the reading that puts none there fits.
+    {"PositionNoSensorHas", {}, "5020,150,0,300,60000,5,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0", R::Joined, 4},
     // A plate radius of 15 mm is no plate's: the reading that gives it does not fit.
     {"RadiusNoPlateHas", {"5010,0,0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0,\"M25\""},
      "5020,15,0,200,300,450,600,900,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0", R::Shifted, 2},
