@@ -172,16 +172,18 @@ TEST(F25PlaceRanges, AnAddedFieldOutsideItsPlacesRangeIsNoValueOfIt) {
         const char* record;
         const char* added;
         const char* temperatures;  // Test Location 1's
-        bool airWarned;
+        const char* said;          // in a warning naming the line; empty: none names it
     } cases[] = {
-        {"5303,0, 18.0, 22.1", ",2014", ", 22.1, 18.0", true},
-        {"5303,0, 18.0, 22.1", ",-500", ", 22.1, 18.0", true},
-        {"5303,0, 18.0, 22.1", ",2014,0", ", 22.1, 18.0", true},
-        {"5303,0, 18.0, 22.17.7", ",2014", ", , 18.0", true},
-        {"5303,0, 18.0, 22.1", ",-99.9", "-99.9, 22.1, 18.0", false},
-        {"5303,0,  21.5,  24.0, -99.9", ",2014", "-99.9, 24.0, 21.5", false},
-        {"5303,0,  -99.9,  24.0, 18.0", ",2014", "18.0, 24.0, -99.9", false},
-        {"5303,0,  -99.9,  24.0, 18.0", "", "18.0, 24.0, -99.9", false},
+        {"5303,0, 18.0, 22.1", ",2014", ", 22.1, 18.0", "without the air temperature"},
+        {"5303,0, 18.0, 22.1", ",-500", ", 22.1, 18.0", "without the air temperature"},
+        {"5303,0, 18.0, 22.1", ",2014,0", ", 22.1, 18.0", "without the air temperature"},
+        {"5303,0, 18.0, 22.17.7", ",2014", ", , 18.0", "without the air temperature"},
+        // No reading fits: every temperature of the record written as missing.
+        {"5303,0, 18.0, 500.0", ",2014", ", , ", "written as missing"},
+        {"5303,0, 18.0, 22.1", ",-99.9", "-99.9, 22.1, 18.0", ""},
+        {"5303,0,  21.5,  24.0, -99.9", ",2014", "-99.9, 24.0, 21.5", ""},
+        {"5303,0,  -99.9,  24.0, 18.0", ",2014", "18.0, 24.0, -99.9", ""},
+        {"5303,0,  -99.9,  24.0, 18.0", "", "18.0, 24.0, -99.9", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.record) + " in a file that adds \"" + c.added + "\" to every record");
@@ -192,11 +194,13 @@ TEST(F25PlaceRanges, AnAddedFieldOutsideItsPlacesRangeIsNoValueOfIt) {
         const Read r = readertest::ReadF25Lines(file);
         ASSERT_FALSE(r.refusal) << *r.refusal;
         EXPECT_EQ(valueOf(r, "Test Location 1/TestTemperatures"), c.temperatures);
-        bool airWarned = false;
+        std::string named;
         for (const std::string& w : r.warnings)
-            airWarned = airWarned || (w.find("line " + std::to_string(at + 1) + ": ") != std::string::npos &&
-                                      w.find("the air temperature") != std::string::npos);
-        EXPECT_EQ(airWarned, c.airWarned) << testing::PrintToString(r.warnings);
+            if (w.find("line " + std::to_string(at + 1) + ": ") != std::string::npos) named += w + "\n";
+        if (*c.said)
+            EXPECT_NE(named.find(c.said), std::string::npos) << testing::PrintToString(r.warnings);
+        else
+            EXPECT_EQ(named, "") << testing::PrintToString(r.warnings);
     }
 }
 
