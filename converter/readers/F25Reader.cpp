@@ -749,10 +749,10 @@ void F25Reader::judgeRecord(const F25RecordRule& rule) {
         // Values of the file alone, of a record that may be given again, judged before the
         // file showed whether its writer adds fields to every record: judged again at its end.
         s_.heldForLater_ = s_.RecordSeen && s_.shown_.appendedMost() == 0 && rule.step == f25table::Step::None &&
-                        rule.fit == f25table::Fit::Any &&
-                        std::all_of(std::begin(rule.values), std::end(rule.values), [](const F25Value& v) {
-                            return v.fields[0] == 0 || v.to[0].into == f25table::Into::File;
-                        });
+                           rule.fit == f25table::Fit::Any &&
+                           std::all_of(std::begin(rule.values), std::end(rule.values), [](const F25Value& v) {
+                               return v.fields[0] == 0 || v.to[0].into == f25table::Into::File;
+                           });
     }
 }
 
