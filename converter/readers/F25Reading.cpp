@@ -199,6 +199,11 @@ private:
         }
         return !whole || wholeFits(r);
     }
+    // Whether fields i and i + 1 read as one number written with a decimal comma, where one
+    // can stand (rd::SplitByDecimalComma): the one place a comma is looked for.
+    bool commaBetween(std::size_t i) const {
+        return i + 1 <= count() && rd::SplitByDecimalComma(placeHolds(rule_, i), field(i), field(i + 1));
+    }
     // The reading with fields i and i + 1 read as one number, where a decimal comma can stand
     // between them.
     std::optional<RecordReading> joinedAt(std::size_t i) const;
@@ -348,11 +353,10 @@ std::optional<RecordReading> RecordJudge::joinedAt(std::size_t i) const {
     if (i + 1 > n || i > rule_.shape) return std::nullopt;
     // The layout's last field and the first a writer adds after it are two items.
     if (i == rule_.shape && (!valueField(rule_, i) || shown_.appends(n - rule_.shape))) return std::nullopt;
-    const std::string_view a = field(i), b = field(i + 1);
-    if (!rd::SplitByDecimalComma(placeHolds(rule_, i), a, b)) return std::nullopt;
+    if (!commaBetween(i)) return std::nullopt;
     RecordReading r;
     r.joined = i;
-    r.joinedText.assign(a).append(".").append(b);
+    r.joinedText.assign(field(i)).append(".").append(field(i + 1));
     return r;
 }
 
@@ -417,9 +421,8 @@ std::optional<RecordReading> RecordJudge::gainSplit(bool noFactor) const {
     for (const F25Value& v : rule_.values) {
         const std::size_t f = v.fields[0];
         if (v.read != ReadAs::Gain || f + 1 > n || (noFactor && f == rule_.shape)) continue;
-        const std::string_view gain = field(f), next = field(f + 1);
-        const bool digitsAfter = !valueField(rule_, f + 1) && rd::FractionDigits(next);
-        if ((!digitsAfter && !unwritten) || !rd::SplitByDecimalComma(placeHolds(rule_, f), gain, next)) continue;
+        const bool digitsAfter = !valueField(rule_, f + 1) && rd::FractionDigits(field(f + 1));
+        if ((!digitsAfter && !unwritten) || !commaBetween(f)) continue;
         RecordReading r;
         r.reading = Reading::Joined;
         r.joined = f;
@@ -478,7 +481,7 @@ RecordReading RecordJudge::judgeInPlace() const {
                 for (std::uint8_t f : v.fields)
                     if (f != 0 && f < n && !valueField(rule_, f + 1u) &&
                         (n < rule_.shape || shown_.writesFractionsOnly(rule_, f)) &&
-                        rd::SplitByDecimalComma(placeHolds(rule_, f), field(f), field(f + 1u)))
+                        commaBetween(f))
                         return otherDayOr(Reading::Shifted);
         return {};
     }
