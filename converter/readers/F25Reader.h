@@ -359,8 +359,7 @@ private:
 
     // One read's state, made afresh for every read (ReadText).
     struct ReadState {
-        bool RecordSeen = false;  // the last read met a record of the format
-        // Reader state, fresh for every read.
+        bool RecordSeen = false;  // the read met a record of the format
         calibdata::PDDXSection* CurrentTestLocation = nullptr;
         bool DropDataMode = false;
         bool DropHistoryMode = false;
