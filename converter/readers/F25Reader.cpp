@@ -107,26 +107,26 @@ void F25Reader::readLine(std::string_view line, std::size_t lineNumber, calibdat
     bool endsWithSeparator = false;
     // A comma ending a record is no item (FWD software may end a record with one).
     const std::string_view record = rd::WithoutEndComma(line, &endsWithSeparator);
-    endComma_ = record.size() < line.size() && !endsWithSeparator;
+    s_.endComma_ = record.size() < line.size() && !endsWithSeparator;
     std::size_t n = 0;
     try {
-        n = SplitCommaViews(record, views_);
+        n = SplitCommaViews(record, s_.views_);
         if (endsWithSeparator) {
-            std::string_view& lastField = views_[n];
+            std::string_view& lastField = s_.views_[n];
             if (!lastField.empty() && lastField.back() == ',') lastField.remove_suffix(1);
             if (n + 1 > kF25MaxFields) throw std::out_of_range("a field past the last");
-            views_[++n] = {};
+            s_.views_[++n] = {};
         }
     } catch (const std::out_of_range&) {
-        throw ConversionError(*path_, "line " + std::to_string(lineNumber) + " has more than " +
+        throw ConversionError(*s_.path_, "line " + std::to_string(lineNumber) + " has more than " +
                                           std::to_string(kF25MaxFields) + " fields");
     }
-    CurrentLine = lineNumber;
-    CurrentRecord = record;
+    s_.CurrentLine = lineNumber;
+    s_.CurrentRecord = record;
     try {
         applyLine(n, pddx);
     } catch (const calibdata::PDDXOverflowError&) {
-        throw ConversionError(*path_, "line " + std::to_string(lineNumber) +
+        throw ConversionError(*s_.path_, "line " + std::to_string(lineNumber) +
                                           ": more test locations, drops or samples than 32767");
     }
 }
@@ -136,15 +136,15 @@ void F25Reader::readLine(std::string_view line, std::size_t lineNumber, calibdat
 // again once the whole file has shown it: where it then reads with the added fields passed
 // over, its warnings are taken back and its values read.
 void F25Reader::rejudgeHeldRecords(calibdata::PDDXFile& pddx) {
-    std::vector<HeldRecord> held = std::move(heldRecords_);
-    heldRecords_.clear();
-    if (held.empty() || shown_.appendedMost() == 0) return;
+    std::vector<HeldRecord> held = std::move(s_.heldRecords_);
+    s_.heldRecords_.clear();
+    if (held.empty() || s_.shown_.appendedMost() == 0) return;
     std::erase_if(held, [this](const HeldRecord& h) {
-        const f25::RecordReading r = f25::JudgeRecord(h.line, shown_);
+        const f25::RecordReading r = f25::JudgeRecord(h.line, s_.shown_);
         return r.reading != f25::Reading::AsWritten || r.passedOver == 0;
     });
     // Its warnings taken back, the last line's first so that the earlier lines' stay in place.
-    auto& warnings = state_->Warnings;
+    auto& warnings = s_.state_->Warnings;
     for (auto it = held.rbegin(); it != held.rend(); ++it) {
         const auto first = warnings.begin() + static_cast<std::ptrdiff_t>(it->firstWarning);
         warnings.erase(first, first + static_cast<std::ptrdiff_t>(it->warnings));
@@ -154,63 +154,31 @@ void F25Reader::rejudgeHeldRecords(calibdata::PDDXFile& pddx) {
 
 void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdata::PDDXFile& pddx,
                          ConverterRunState& state) {
-    CurrentTestLocation = nullptr;
-    DropDataMode = false;
-    DropHistoryMode = false;
-    HistorySampleCount = 0;
-    SkipFirstStation = true;
-    HistoryTypeAdded = false;
-    MetricUnits = false;
-    PendingPosition.reset();
-    PositionGiven = false;
-    DropsRead = false;
-    RecordSeen = false;
-    heldRefusal_.reset();
-    heldWarnings_.clear();
-    sampleShapes_.clear();
-    lastSample_ = nullptr;
-    countsJudged_ = false;
-    firstLocation_ = false;
-    longerNamed_ = false;
-    shifted_ = false;
-    misfit_.clear();
-    shown_ = {};
-    positionsTwoWays_.clear();
-    heldRecords_.clear();
-    leftOut_ = {};
-    rd::SharedSensorCount shared(state, NumSensors);
-    state_ = &state;
-    path_ = &path;
+    s_ = ReadState{};
+    rd::SharedSensorCount shared(state, s_.NumSensors);
+    s_.state_ = &state;
+    s_.path_ = &path;
+    // The run state and path are the caller's: not kept past the read.
     struct Forget {
-        F25Reader& r;
+        ReadState& s;
         ~Forget() {
-            r.state_ = nullptr;
-            r.path_ = nullptr;
+            s.state_ = nullptr;
+            s.path_ = nullptr;
         }
-    } forget{*this};
-
-    Shape = rd::DropShape("the load", " after its record number");
-    SensorShapes.clear();
-    GivenOnce.clear();
-    CountDeclared = false;
-    PositionCounts.clear();
-    SensorRecordsGiven = 0;
-    passedOver_ = {};
-    passedOverNumbers_.clear();
-    neededGiven_.clear();
+    } forget{s_};
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
         const std::size_t warned = state.Warnings.size();
-        heldForLater_ = false;
+        s_.heldForLater_ = false;
         readLine(line, lineNumber, pddx);
-        if (heldForLater_)
-            heldRecords_.push_back({std::string(line), lineNumber, warned, state.Warnings.size() - warned});
+        if (s_.heldForLater_)
+            s_.heldRecords_.push_back({std::string(line), lineNumber, warned, state.Warnings.size() - warned});
     });
     rejudgeHeldRecords(pddx);
     NeededRecordsGiven(path);
-    settlePositions(pddx);
+    settlePositions();
     SensorRecordsFit(path);
     SensorCountsAgree(path);
-    Shape.check(path);
+    s_.Shape.check(path);
     SamplesAgree(path);
     LeftOutDropsNamed(path);
 
@@ -218,39 +186,39 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     Set(pddx, kDevInfo, "DeviceDesignationName", "Dynatest FWD");
     Set(pddx, kUnits, "GPSUnits", "degree, degree, meter");
     Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
-    if (MetricUnits) Set(pddx, kUnits, "LoadPlateRadiusUnits", "millimeter");
+    if (s_.MetricUnits) Set(pddx, kUnits, "LoadPlateRadiusUnits", "millimeter");
 }
 
 std::string_view F25Reader::field(std::size_t i) const {
-    return i >= 1 && i <= count_ ? plat::TrimSpacesAndTabs(views_[i]) : std::string_view();
+    return i >= 1 && i <= s_.count_ ? plat::TrimSpacesAndTabs(s_.views_[i]) : std::string_view();
 }
 
 void F25Reader::recordSeen() {
-    if (RecordSeen) return;
-    if (heldRefusal_) throw ConversionError(*path_, *heldRefusal_);
-    RecordSeen = true;
-    for (std::string& w : heldWarnings_) state_->Warnings.push_back(std::move(w));
-    heldWarnings_.clear();
+    if (s_.RecordSeen) return;
+    if (s_.heldRefusal_) throw ConversionError(*s_.path_, *s_.heldRefusal_);
+    s_.RecordSeen = true;
+    for (std::string& w : s_.heldWarnings_) s_.state_->Warnings.push_back(std::move(w));
+    s_.heldWarnings_.clear();
 }
 
 void F25Reader::passOver() {
     std::string warning = rd::PassedOverWarning(
-        *path_, CurrentLine, plat::grammar::Fault("the record number", field(1), "names no record of the format"));
-    passedOver_.add(CurrentLine, rd::ShownRecord(CurrentRecord));
-    passedOverNumbers_.push_back(static_cast<int>(*f25::RecordNumber(views_[1])));
-    if (RecordSeen)
-        state_->Warnings.push_back(std::move(warning));
+        *s_.path_, s_.CurrentLine, plat::grammar::Fault("the record number", field(1), "names no record of the format"));
+    s_.passedOver_.add(s_.CurrentLine, rd::ShownRecord(s_.CurrentRecord));
+    s_.passedOverNumbers_.push_back(static_cast<int>(*f25::RecordNumber(s_.views_[1])));
+    if (s_.RecordSeen)
+        s_.state_->Warnings.push_back(std::move(warning));
     else
-        heldWarnings_.push_back(std::move(warning));
+        s_.heldWarnings_.push_back(std::move(warning));
 }
 
-std::string F25Reader::passedOverNote() const { return passedOver_.note(); }
+std::string F25Reader::passedOverNote() const { return s_.passedOver_.note(); }
 
 // A line passed over before the first test location may have been any record: where the
 // file then lacks one whose values the calibration computes from, it is refused naming the
 // record and the line, never converted without them.
 void F25Reader::NeededRecordsGiven(const std::string& path) const {
-    if (passedOver_.empty()) return;
+    if (s_.passedOver_.empty()) return;
     // Two record numbers that differ in one digit.
     auto oneDigitApart = [](int a, int b) {
         int differ = 0;
@@ -259,10 +227,10 @@ void F25Reader::NeededRecordsGiven(const std::string& path) const {
     };
     for (const F25RecordRule& rule : kF25Records) {
         if (rule.needed == Need::No ||
-            std::find(neededGiven_.begin(), neededGiven_.end(), &rule) != neededGiven_.end())
+            std::find(s_.neededGiven_.begin(), s_.neededGiven_.end(), &rule) != s_.neededGiven_.end())
             continue;
         if (rule.needed == Need::WhereGarbled &&
-            std::none_of(passedOverNumbers_.begin(), passedOverNumbers_.end(),
+            std::none_of(s_.passedOverNumbers_.begin(), s_.passedOverNumbers_.end(),
                          [&](int r) { return oneDigitApart(r, static_cast<int>(rule.first)); }))
             continue;
         throw ConversionError(path, "the file gives no record " + std::to_string(static_cast<int>(rule.first)) +
@@ -272,26 +240,26 @@ void F25Reader::NeededRecordsGiven(const std::string& path) const {
 }
 
 void F25Reader::noRecord(std::string_view cause) {
-    const std::string at = "line " + std::to_string(CurrentLine) + ": ";
+    const std::string at = "line " + std::to_string(s_.CurrentLine) + ": ";
     // A line that holds a number is a record whose number is garbled (a drop, a station, a
     // sensor): passed over, what it gives would be lost.
-    if (rd::HoldsADigit(CurrentRecord)) {
-        if (RecordSeen) throw rd::LineError(std::string(cause));
+    if (rd::HoldsADigit(s_.CurrentRecord)) {
+        if (s_.RecordSeen) throw rd::LineError(std::string(cause));
         // Before the file has shown a record of the format, it may be a file of another kind.
-        if (!heldRefusal_) heldRefusal_ = at + std::string(cause);
+        if (!s_.heldRefusal_) s_.heldRefusal_ = at + std::string(cause);
         return;
     }
     // A line of words only (a note a hand added) gives nothing the calibration reads.
-    std::string warning = rd::PassedOverWarning(*path_, CurrentLine, std::string(cause) + ": a line of words only");
-    if (RecordSeen)
-        state_->Warnings.push_back(std::move(warning));
+    std::string warning = rd::PassedOverWarning(*s_.path_, s_.CurrentLine, std::string(cause) + ": a line of words only");
+    if (s_.RecordSeen)
+        s_.state_->Warnings.push_back(std::move(warning));
     else
-        heldWarnings_.push_back(std::move(warning));
+        s_.heldWarnings_.push_back(std::move(warning));
 }
 
 void F25Reader::applyLine(std::size_t n, calibdata::PDDXFile& pddx) {
-    count_ = n;
-    const std::optional<double> record = f25::RecordNumber(views_[1]);
+    s_.count_ = n;
+    const std::optional<double> record = f25::RecordNumber(s_.views_[1]);
     // Every line is a record of the format, numbered: one whose number is garbled would be
     // read as a drop, or passed over, and what it gives lost.
     if (!record) return noRecord(plat::grammar::Fault("the record number", field(1), plat::grammar::kNotANumber));
@@ -299,13 +267,13 @@ void F25Reader::applyLine(std::size_t n, calibdata::PDDXFile& pddx) {
     if (!rule) {
         if (inRecordsSpan(*record))
             return noRecord(plat::grammar::Fault("the record number", field(1), "names no record of the format"));
-        if (!CurrentTestLocation) {
+        if (!s_.CurrentTestLocation) {
             // Before the first test location no line is a drop. One numbered as a record is
             // a record whose number is garbled: what it gave is lost, so it is named.
             if (recordShaped(*record)) return passOver();
             // A drop after the first station record (which opens no test location) would be
             // lost: where a line was passed over, that line may have been the station's.
-            if (!SkipFirstStation && !passedOver_.empty())
+            if (!s_.SkipFirstStation && !s_.passedOver_.empty())
                 throw rd::LineError(
                     "a drop or time-history sample before the file's first test location, after its first station "
                     "record (which opens none): it would be lost" +
@@ -321,44 +289,42 @@ void F25Reader::applyLine(std::size_t n, calibdata::PDDXFile& pddx) {
 
 void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata::PDDXFile& pddx) {
     // The record is in the file (a sensor of serial "NA" too: the record was not lost).
-    if (rule.needed != Need::No && std::find(neededGiven_.begin(), neededGiven_.end(), &rule) == neededGiven_.end())
-        neededGiven_.push_back(&rule);
+    if (rule.needed != Need::No && std::find(s_.neededGiven_.begin(), s_.neededGiven_.end(), &rule) == s_.neededGiven_.end())
+        s_.neededGiven_.push_back(&rule);
     // The first sensor record takes its serial without its double quotes, the others without
     // quotes and apostrophes; a sensor of serial "NA" gives nothing.
     if (rule.notAvailable == NotAvailable::SerialUnquoted && unquoted(field(2)) == "NA") return;
     if (rule.notAvailable == NotAvailable::SerialCleaned && cleaned(field(2)) == "NA") return;
 
-    firstLocation_ = false;
+    s_.firstLocation_ = false;
     if (rule.step == Step::Station) {
         // A held position belongs to the station this record opens; the skipped first station
         // takes its position with it.
-        std::optional<std::string> position = std::move(PendingPosition);
-        PendingPosition.reset();
-        if (SkipFirstStation) {
-            SkipFirstStation = false;
+        std::optional<std::string> position = std::move(s_.PendingPosition);
+        s_.PendingPosition.reset();
+        if (s_.SkipFirstStation) {
+            s_.SkipFirstStation = false;
             // It opens no test location, but shows how the file writes a station record.
-            const std::span<const std::string_view> fields(views_ + 1, count_);
-            const f25::RecordReading r = f25::JudgeRecord(rule, fields, shown_);
-            if (r.reading == f25::Reading::AsWritten) shown_.learn(rule, fields.first(count_ - r.passedOver));
+            f25::JudgeAndLearn(rule, {s_.views_ + 1, s_.count_}, s_.shown_);
             return;
         }
         // Before the first test location's drops, the sensor counts the header gives agree.
-        if (!countsJudged_) {
-            countsJudged_ = true;
-            NeededRecordsGiven(*path_);
-            settlePositions(pddx);
-            SensorRecordsFit(*path_);
-            SensorCountsAgree(*path_);
+        if (!s_.countsJudged_) {
+            s_.countsJudged_ = true;
+            NeededRecordsGiven(*s_.path_);
+            settlePositions();
+            SensorRecordsFit(*s_.path_);
+            SensorCountsAgree(*s_.path_);
         }
-        CurrentTestLocation = &pddx.AddTestLocation(0);
-        DropsRead = false;
-        PositionGiven = false;
+        s_.CurrentTestLocation = &pddx.AddTestLocation(0);
+        s_.DropsRead = false;
+        s_.PositionGiven = false;
         if (position) {
-            CurrentTestLocation->MutableElements()["GPSLocation"].setValue(std::move(*position));
-            PositionGiven = true;
+            s_.CurrentTestLocation->MutableElements()["GPSLocation"].setValue(std::move(*position));
+            s_.PositionGiven = true;
         }
         std::int16_t locations = 0;
-        firstLocation_ = calibdata::pddx::TryWhole16(
+        s_.firstLocation_ = calibdata::pddx::TryWhole16(
                              Element(pddx, kDeflData, calibdata::pddx::kNumberOfTestLocations).Value(), locations) &&
                          locations == 1;
     }
@@ -369,26 +335,25 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
     // with it.
     judgeRecord(rule);
     readValues(rule, pddx);
-    gainsOfNoWrittenLength(rule);
-    if (!misfit_.empty()) {
-        if (!shifted_) throw rd::GainMisfit(misfit_);
-        warn("line " + std::to_string(CurrentLine) + ": " + misfit_);
+    if (!s_.misfit_.empty()) {
+        if (!s_.shifted_) throw rd::GainMisfit(s_.misfit_);
+        warn("line " + std::to_string(s_.CurrentLine) + ": " + s_.misfit_);
     }
     checkLayout(rule, record);
-    shifted_ = false;
-    if (rule.fit == Fit::SensorShape) ++SensorRecordsGiven;
+    s_.shifted_ = false;
+    if (rule.fit == Fit::SensorShape) ++s_.SensorRecordsGiven;
 
     if (rule.step == Step::Station) {
-        DropDataMode = true;
-        DropHistoryMode = false;
+        s_.DropDataMode = true;
+        s_.DropHistoryMode = false;
     } else if (rule.step == Step::History) {
-        DropHistoryMode = true;
-        DropDataMode = false;
-        HistorySampleCount = 0;
+        s_.DropHistoryMode = true;
+        s_.DropDataMode = false;
+        s_.HistorySampleCount = 0;
         // Only the first drop-history block of a file records the type.
-        if (!HistoryTypeAdded && CurrentTestLocation) {
-            CurrentTestLocation->Elements()["DropHistoryType"].setValue("load and deflections");
-            HistoryTypeAdded = true;
+        if (!s_.HistoryTypeAdded && s_.CurrentTestLocation) {
+            s_.CurrentTestLocation->Elements()["DropHistoryType"].setValue("load and deflections");
+            s_.HistoryTypeAdded = true;
         }
     }
 }
@@ -402,59 +367,33 @@ void F25Reader::readValues(const F25RecordRule& rule, calibdata::PDDXFile& pddx)
     }
 }
 
-// A position record read more than one way is settled by the file's sensor records: the one
-// reading whose positions are as many as its sensors is meant. Where they settle none (or the
-// file has none), the file is refused naming the record.
-void F25Reader::settlePositions(calibdata::PDDXFile& pddx) {
-    for (PositionsTwoWays& two : positionsTwoWays_) {
-        const auto asWritten = static_cast<std::size_t>(
-            std::find_if(PositionCounts.begin(), PositionCounts.end(),
-                         [&two](const CountGiven& g) { return g.line == two.line; }) -
-            PositionCounts.begin());
-        const std::size_t sensors = SensorRecordsGiven;
-        const bool asWrittenFits = sensors > 0 && asWritten < PositionCounts.size() &&
-                                   static_cast<std::size_t>(PositionCounts[asWritten].count) == sensors;
-        // Each other reading read again with its two fields as one number; the line being
-        // read is kept.
-        const std::size_t line = CurrentLine, count = count_;
-        const std::string_view record = CurrentRecord;
-        std::string_view views[kF25MaxFields + 1];
-        std::copy(std::begin(views_), std::end(views_), std::begin(views));
-        const std::int16_t numSensors = NumSensors;
-        const std::size_t before = PositionCounts.size();
-        std::vector<const std::string*> fitting;
-        for (const std::string& joined : two.joinedRecords) {
-            CurrentLine = two.line;
-            CurrentRecord = joined;
-            count_ = SplitCommaViews(joined, views_);
-            F25Given given;
-            for (const F25Value& v : two.rule->values) {
-                if (v.read != ReadAs::Positions) continue;
-                try {
-                    if (readPositions(*two.rule, v, given) && sensors > 0 &&
-                        static_cast<std::size_t>(PositionCounts.back().count) == sensors)
-                        fitting.push_back(&joined);
-                } catch (const rd::LineError&) {
-                }
-            }
-            PositionCounts.resize(before);
-        }
-        NumSensors = numSensors;
-        if (fitting.size() + (asWrittenFits ? 1 : 0) != 1)
-            throw ConversionError(*path_, "line " + std::to_string(two.line) + ": " + two.refusal);
-        if (!asWrittenFits) {
-            CurrentRecord = *fitting.front();
-            count_ = SplitCommaViews(CurrentRecord, views_);
-            if (asWritten < PositionCounts.size())
-                PositionCounts.erase(PositionCounts.begin() + static_cast<std::ptrdiff_t>(asWritten));
-            readValues(*two.rule, pddx);
-        }
-        CurrentLine = line;
-        CurrentRecord = record;
-        count_ = count;
-        std::copy(std::begin(views), std::end(views), std::begin(views_));
+// A position record that reads more than one way is settled by the file's sensor records:
+// read as written where that reading alone gives as many positions as the file has sensors;
+// else refused naming the readings that fit (a reading with two fields read as one number
+// only shows that a decimal comma may stand there: never a value computed from).
+void F25Reader::settlePositions() {
+    const std::size_t sensors = s_.SensorRecordsGiven;
+    for (const PositionsTwoWays& two : s_.positionsTwoWays_) {
+        std::vector<Way> fit;
+        for (const Way& w : two.ways)
+            if (sensors == 0 || w.positions == sensors) fit.push_back(w);
+        // Read as written, or none fits the file's sensors: the count the record gives as
+        // written is refused with them (SensorCountsAgree).
+        if (fit.empty() || (fit.size() == 1 && fit.front().joined == 0)) continue;
+        const std::string at = "line " + std::to_string(two.line) + ": ";
+        if (fit.size() == 1)
+            throw ConversionError(*s_.path_, at + two.placeOfComma[fit.front().joined] + " " + fit.front().written +
+                                              " holds a decimal comma: " + two.record + ", and only " +
+                                              waysText(fit) + " does it give as many positions as the file's " +
+                                              std::to_string(sensors) +
+                                              " sensor records; the calibration computes from them");
+        throw ConversionError(*s_.path_, at + two.record + ": its values fit their places " + waysText(fit) +
+                                          (sensors == 0 ? std::string(", and the file has no sensor records to settle them")
+                                                        : ", each giving as many positions as the file's " +
+                                                              std::to_string(sensors) + " sensor records") +
+                                          ": which is meant is not known, and the calibration computes from them");
     }
-    positionsTwoWays_.clear();
+    s_.positionsTwoWays_.clear();
 }
 
 bool F25Reader::valueWanted(const F25Value& value) const {
@@ -463,8 +402,8 @@ bool F25Reader::valueWanted(const F25Value& value) const {
     if (value.read == ReadAs::SampleCount) return true;
     for (const Target& t : value.to) {
         if (t.into == Into::File || t.into == Into::GpsPosition) return true;
-        if (t.into == Into::FileStart && firstLocation_) return true;
-        if (t.into == Into::Location && CurrentTestLocation) return true;
+        if (t.into == Into::FileStart && s_.firstLocation_) return true;
+        if (t.into == Into::Location && s_.CurrentTestLocation) return true;
     }
     return false;
 }
@@ -472,11 +411,11 @@ bool F25Reader::valueWanted(const F25Value& value) const {
 // A value of the record: missing where the record is shifted or cut short before it (or the
 // file refused, where the calibration computes from it); else what its read takes.
 bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given& given) {
-    if (shifted_) return shiftedValue(v, given);
-    if (v.read == ReadAs::Gain && factorNotWritten(rule, v)) return false;
+    if (s_.shifted_) return shiftedValue(v, given);
+    if (v.read == ReadAs::Gain && s_.noFactor_ && v.fields[0] == rule.shape) return false;
     if (const std::size_t lacking = lackedField(v)) {
         if (computedFrom(v.read))
-            throw rd::LineError(rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) +
+            throw rd::LineError(rule.name + rd::ShownRecord(s_.CurrentRecord) + " holds " + std::to_string(s_.count_) +
                                 " fields, without " + named(v.names[0], v.fields[0]) +
                                 ", which the calibration computes from");
         if (v.read == ReadAs::Date || v.read == ReadAs::Time || v.read == ReadAs::TemperatureSensors)
@@ -555,7 +494,7 @@ bool F25Reader::readComputed(const F25Value& v, std::string& text) {
         for (const Unit& u : v.units)
             if (u.code == code) {
                 text = u.name;
-                MetricUnits = u.metric;
+                s_.MetricUnits = u.metric;
                 return true;
             }
         return false;
@@ -569,77 +508,17 @@ bool F25Reader::readComputed(const F25Value& v, std::string& text) {
     }
 }
 
-// Another program writes a sensor record of serial, a number and one gain: its factor is not
-// given, where the field before the gain is a number. So it is where the file shows that its
-// writer adds a field or two at the end of every record, or that its writer is that program
-// (its position records one place longer): the field in the factor's place is one it added. A record of the other shape cut short has lost its factor (its field before the
-// gain is not a number).
-F25Reader::FactorPlace F25Reader::factorPlace(const F25RecordRule& rule, const F25Value& v) const {
-    if (rule.fit != Fit::SensorShape || v.fields[0] != rule.shape || rule.otherLength == 0 || count_ < rule.otherLength ||
-        !plat::grammar::IsNumber(field(3)))
-        return FactorPlace::Factor;
-    if (count_ == rule.otherLength) return field(v.fields[0]).empty() ? FactorPlace::NotWritten : FactorPlace::Factor;
-    const std::size_t added = count_ - rule.otherLength;
-    const bool addedShown = shown_.appends(added) || (shown_.otherProgramsPositionsShown() && added <= 2);
-    if (!addedShown || !plat::grammar::IsNumber(field(rule.otherLength))) return FactorPlace::Factor;
-    return FactorPlace::NotWritten;
-}
-
-bool F25Reader::factorNotWritten(const F25RecordRule& rule, const F25Value& v) const {
-    return factorPlace(rule, v) == FactorPlace::NotWritten;
-}
-
 bool F25Reader::readGain(const F25RecordRule& rule, const F25Value& v, std::string& text) const {
     const std::string_view f = field(v.fields[0]);
     // FWD software writes a gain with an exponent too ("1.002E+000"): one number.
-    const std::string whatGain = std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0];
+    const std::string whatGain = std::string(rule.name) + rd::ShownRecord(s_.CurrentRecord) + ": " + v.names[0];
     if (plat::grammar::IsPlainNumber(f) || !plat::grammar::IsNumber(f)) rd::CheckGainText(f, whatGain);
     // With an exponent, its digits before it are judged as a number written without one.
     const std::string_view mantissa = f.substr(0, f.find_first_of("eE"));
     if (mantissa.size() < f.size()) rd::CheckGainText(mantissa, whatGain, f);
-    gainSplitByComma(rule, v, whatGain);
     if (v.nearOne) rd::WarnGainFarFromOne(place(), f, whatGain);
     text = rd::AsWritten(f);
     return true;
-}
-
-// A whole gain or factor followed, in a field the reader passes over, by the digits that
-// follow a decimal comma (rd::FractionDigits: "1,0013" read as the factor 1).
-void F25Reader::gainSplitByComma(const F25RecordRule& rule, const F25Value& v, const std::string& whatGain) const {
-    const std::string_view f = field(v.fields[0]);
-    const std::size_t next = v.fields[0] + 1u;
-    if (next > count_ || valueField(rule, next) || !rd::FractionDigits(field(next)) ||
-        !rd::SplitByDecimalComma(rd::PlaceHolds::Fraction, f, field(next)))
-        return;
-    throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) + " is followed by " +
-                         plat::grammar::Quoted(field(next)) +
-                         ", digits that begin with a zero: what follows a decimal comma, which splits one number into "
-                         "two items");
-}
-
-// In a record of a count of fields no writer writes (a load cell record of 6, between the 5
-// and 7 writers write, or of 8; a writer that adds fields at the end of every record, shown by
-// the file, writes those counts and its own), a whole gain or factor and the field after it
-// that read together as one number written with a decimal comma ("1,5") refuse the file: the
-// file shows the comma split it, and read apart, the gain or factor would be another number.
-// (Judged once the values are read, whose own refusals say more.)
-void F25Reader::gainsOfNoWrittenLength(const F25RecordRule& rule) const {
-    if (rule.otherLength == 0) return;
-    const std::size_t added = shown_.appendedMost();
-    if (count_ == rule.shape || count_ == rule.otherLength || count_ == rule.shape + added ||
-        count_ == rule.otherLength + added)
-        return;
-    for (const F25Value& v : rule.values) {
-        if (v.read != ReadAs::Gain || v.fields[0] + 1u > count_) continue;
-        if (v.fields[0] == rule.shape && factorNotWritten(rule, v)) continue;
-        const std::string_view f = field(v.fields[0]), next = field(v.fields[0] + 1u);
-        if (!rd::SplitByDecimalComma(rd::PlaceHolds::Fraction, f, next)) continue;
-        throw rd::GainMisfit(std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0] + " " +
-                             plat::grammar::Quoted(f) + " and the field after it, " + plat::grammar::Quoted(next) +
-                             ", read together as one number written with a decimal comma (" +
-                             plat::grammar::Quoted(std::string(f) + "," + std::string(next)) + "), and the record holds " +
-                             std::to_string(count_) + " fields, a count no writer writes it with");
-    }
 }
 
 bool F25Reader::readPositions(const F25RecordRule& rule, const F25Value& v, F25Given& given) {
@@ -648,20 +527,20 @@ bool F25Reader::readPositions(const F25RecordRule& rule, const F25Value& v, F25G
     std::string& text = given.first;
     const std::size_t first = v.fields[0];
     std::size_t k = first;
-    for (; k <= count_; ++k) {
+    for (; k <= s_.count_; ++k) {
         const std::string_view item = field(k);
         if (k > first && plat::equalsNoCase(item, "N0")) break;
         if (k > first) text += ", ";
         text += rd::ComputedText(item, named(std::string(v.names[0]) + " of sensor " + std::to_string(k - first + 1), k),
                                  true);
     }
-    if (k > count_)
+    if (k > s_.count_)
         throw rd::LineError("the sensor positions from field " + std::to_string(first) +
                             " end without the \"N0\" marker that gives the sensor count");
     const auto count = static_cast<std::int16_t>(k - first);
-    NumSensors = count;
-    CountDeclared = true;
-    PositionCounts.push_back({count, CurrentLine, rule.name + rd::ShownRecord(CurrentRecord)});
+    s_.NumSensors = count;
+    s_.CountDeclared = true;
+    s_.PositionCounts.push_back({count, s_.CurrentLine, rule.name + rd::ShownRecord(s_.CurrentRecord)});
     given.second = calibdata::pddx::NumberText(count);
     given.ownSecond = true;
     return true;
@@ -696,7 +575,7 @@ bool F25Reader::readTemperatureSensors(const F25Value& v, F25Given& given) {
         // and both are written as missing. The temperature's warning names the line; before
         // the first test location, where no temperature is written, this one does.
         if (!plat::grammar::TrimPlainItem(item)) {
-            if (!CurrentTestLocation)
+            if (!s_.CurrentTestLocation)
                 rd::CarriedOrMissing(place(), false, {}, named(v.names[i], v.fields[i]), item, plat::grammar::kNotANumber);
             given.second = std::string();
             given.ownSecond = true;
@@ -727,17 +606,17 @@ void F25Reader::putValue(const F25Value& v, F25Given& given, calibdata::PDDXFile
                 Set(pddx, t.section, t.key, std::move(text));
             break;
         case Into::FileStart:
-            if (firstLocation_) Set(pddx, t.section, t.key, std::move(text));
+            if (s_.firstLocation_) Set(pddx, t.section, t.key, std::move(text));
             break;
         case Into::Location:
-            if (CurrentTestLocation) CurrentTestLocation->Elements()[t.key].setValue(std::move(text));
+            if (s_.CurrentTestLocation) s_.CurrentTestLocation->Elements()[t.key].setValue(std::move(text));
             break;
         case Into::GpsPosition:
-            if (CurrentTestLocation && !DropsRead && !PositionGiven) {
-                CurrentTestLocation->Elements()[t.key].setValue(std::move(text));
-                PositionGiven = true;
+            if (s_.CurrentTestLocation && !s_.DropsRead && !s_.PositionGiven) {
+                s_.CurrentTestLocation->Elements()[t.key].setValue(std::move(text));
+                s_.PositionGiven = true;
             } else {
-                PendingPosition = std::move(text);
+                s_.PendingPosition = std::move(text);
             }
             break;
         }
@@ -750,47 +629,41 @@ void F25Reader::putValue(const F25Value& v, F25Given& given, calibdata::PDDXFile
 // count is judged with the file's other sensor records when the file is read
 // (SensorRecordsFit).
 void F25Reader::checkLayout(const F25RecordRule& rule, double record) {
-    const std::size_t n = count_;
+    const std::size_t n = s_.count_;
     // The other program writes its position records one place longer, "N0" in it: no field a
     // writer added.
-    bool markersPast = false;
-    for (const F25Value& v : rule.values)
-        if (v.read == ReadAs::Positions) {
-            markersPast = true;
-            for (std::size_t k = rule.shape + 1u; k <= n; ++k) markersPast = markersPast && plat::equalsNoCase(field(k), "N0");
-        }
-    if (markersPast && n > rule.shape) shown_.otherProgramsPositions();
-    if (rule.shape != 0 && n > rule.shape && !shifted_ && !longerNamed_ && !markersPast) {
-        longerNamed_ = true;
-        warn("line " + std::to_string(CurrentLine) + ": " + rule.name + rd::ShownRecord(CurrentRecord) + " holds " +
+    const bool markersPast = f25::OtherProgramsPositions(rule, {s_.views_ + 1, n});
+    if (rule.shape != 0 && n > rule.shape && !s_.shifted_ && !s_.longerNamed_ && !markersPast) {
+        s_.longerNamed_ = true;
+        warn("line " + std::to_string(s_.CurrentLine) + ": " + rule.name + rd::ShownRecord(s_.CurrentRecord) + " holds " +
              std::to_string(n) + " fields, more than the " + std::to_string(rule.shape) +
              " FWD software writes; the fields after them passed over");
     }
     if (rule.fit == Fit::Any) return;
-    const auto [given, first] = GivenOnce.emplace(record, CurrentLine);
+    const auto [given, first] = s_.GivenOnce.emplace(record, s_.CurrentLine);
     if (!first)
-        throw rd::GainMisfit(rule.name + rd::ShownRecord(CurrentRecord) + " gives record " + std::string(field(1)) +
+        throw rd::GainMisfit(rule.name + rd::ShownRecord(s_.CurrentRecord) + " gives record " + std::string(field(1)) +
                              " a second time (line " + std::to_string(given->second) + " gave it): " +
                              (rule.fit == Fit::Once ? "the load cell's gain and factor would be replaced by another's"
                                                     : "every sensor after it would take the next one's serial and gain"));
     if (rule.fit == Fit::SensorShape) {
-        SensorShape& shape = SensorShapes[n];
+        SensorShape& shape = s_.SensorShapes[n];
         if (shape.records++ == 0) {
-            shape.firstLine = CurrentLine;
-            shape.firstRecord = rd::ShownRecord(CurrentRecord);
+            shape.firstLine = s_.CurrentLine;
+            shape.firstRecord = rd::ShownRecord(s_.CurrentRecord);
         }
     }
 }
 
 void F25Reader::warn(std::string text) {
-    std::string warning = *path_ + ": " + std::move(text);
-    if (RecordSeen)
-        state_->Warnings.push_back(std::move(warning));
+    std::string warning = *s_.path_ + ": " + std::move(text);
+    if (s_.RecordSeen)
+        s_.state_->Warnings.push_back(std::move(warning));
     else
-        heldWarnings_.push_back(std::move(warning));
+        s_.heldWarnings_.push_back(std::move(warning));
 }
 
-bool F25Reader::given(std::size_t i) const { return i <= count_ || (endComma_ && i == count_ + 1); }
+bool F25Reader::given(std::size_t i) const { return i <= s_.count_ || (s_.endComma_ && i == s_.count_ + 1); }
 
 
 
@@ -799,84 +672,138 @@ bool F25Reader::given(std::size_t i) const { return i <= count_ || (endComma_ &&
 // (after the values are read, whose own refusal says more). A position record that reads two
 // ways is read as written and settled by the file's sensor records (settlePositions).
 void F25Reader::judgeRecord(const F25RecordRule& rule) {
-    shifted_ = false;
-    misfit_.clear();
-    const std::span<const std::string_view> fields(views_ + 1, count_);
+    s_.shifted_ = false;
+    s_.misfit_.clear();
+    const f25::RecordReading r = f25::JudgeAndLearn(rule, {s_.views_ + 1, s_.count_}, s_.shown_);
     // A sensor record of the other program's layout, the fields a newer writer adds at its end
     // after its gain: no value of it stands past its layout.
-    for (const F25Value& v : rule.values)
-        if (v.read == ReadAs::Gain && factorNotWritten(rule, v)) return;
-    if (rule.kinds[0] == '\0' && rule.commaShift == 0 && (rule.shape == 0 || count_ <= rule.shape)) {
-        shown_.learn(rule, fields);
-        return;
-    }
-    const f25::RecordReading r = f25::JudgeRecord(rule, fields, shown_);
+    s_.noFactor_ = r.noFactor;
+    if (s_.noFactor_) return;
     if (r.reading == f25::Reading::AsWritten) {
         // The fields the file's writer added in places of a record written short are passed
         // over as a longer record's are: no value is read from them.
         if (r.passedOver != 0) {
-            count_ -= r.passedOver;
-            endComma_ = false;
+            s_.count_ -= r.passedOver;
+            s_.endComma_ = false;
         }
-        shown_.learn(rule, fields.first(count_));
         return;
     }
-    std::string cause = rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(count_) + " fields";
-    const std::string pair = r.joined == 0 ? std::string()
-                                           : "fields " + std::to_string(r.joined) + " and " + std::to_string(r.joined + 1) +
-                                                 " read as one number, a comma within it (" +
-                                                 plat::grammar::Quoted(std::string(field(r.joined)) + "," +
-                                                                       std::string(field(r.joined + 1))) +
-                                                 ")";
-    switch (r.reading) {
-    case f25::Reading::Joined:
-        cause += ", more than the " + std::to_string(rule.shape) +
-                 " FWD software writes: its values fit their places with its " + pair + ", and not as written";
-        break;
-    case f25::Reading::Ambiguous:
-        cause += ", more than the " + std::to_string(rule.shape) +
-                 " FWD software writes: its values fit their places both as written and with its " + pair +
-                 ", and which is meant is not known";
-        break;
-    case f25::Reading::OtherDay:
-        cause = rule.name + rd::ShownRecord(CurrentRecord) + ": " + r.dayFault;
-        break;
-    default:
-        cause += ", of which one is not what its place holds: a decimal comma or an item too many shifted its values";
-        break;
-    }
+    std::string cause = rule.name + rd::ShownRecord(s_.CurrentRecord) + " holds " + std::to_string(s_.count_) + " fields";
     bool computed = false;
     bool positions = false;
     for (const F25Value& v : rule.values) {
         computed = computed || (v.fields[0] != 0 && computedFrom(v.read));
         positions = positions || v.read == ReadAs::Positions;
     }
-    if (positions && r.reading == f25::Reading::Ambiguous && !countsJudged_) {
-        // The file's sensor records, which come after it, say which reading is meant.
-        PositionsTwoWays two{&rule, CurrentLine, {}, std::move(cause) + ", and the calibration computes from them"};
-        auto joinedAt = [this](std::size_t j) {
-            std::string joinedRecord(CurrentRecord);
-            joinedRecord[static_cast<std::size_t>(views_[j].data() + views_[j].size() - CurrentRecord.data())] = '.';
-            return joinedRecord;
-        };
-        two.joinedRecords.push_back(joinedAt(r.joined));
-        for (const std::size_t j : r.alsoJoined) two.joinedRecords.push_back(joinedAt(j));
-        positionsTwoWays_.push_back(std::move(two));
-        return;
+    const std::string longer = ", more than the " + std::to_string(rule.shape) + " FWD software writes";
+    switch (r.reading) {
+    case f25::Reading::Joined: {
+        const Way way = wayOf(r);
+        // Two fields read as one only show that a decimal comma may stand there: a value the
+        // calibration computes from is never taken from them.
+        if (computed && computedPlace(rule, r.joined))
+            throw rd::GainMisfit(
+                placeName(rule, r.joined) + " " + way.written + " holds a decimal comma: " + cause +
+                (r.joinedBy == f25::RecordReading::JoinedBy::DigitsAfter
+                     ? ", and the field after it, " + plat::grammar::Quoted(field(r.joined + 1)) +
+                           ", begins with a zero, as only the digits after a decimal comma do"
+                 : r.joinedBy == f25::RecordReading::JoinedBy::UnwrittenCount
+                     ? ", a count no writer of the file writes it with: its " + joinedText(way)
+                     : longer + ", and its values fit their places only " + waysText({&way, 1})));
+        cause += longer + ": its values fit their places only " + waysText({&way, 1});
+        break;
+    }
+    case f25::Reading::Ambiguous: {
+        std::vector<Way> ways;
+        for (const f25::RecordReading::Fitting& f : r.fitting) {
+            f25::RecordReading one;
+            one.joined = f.joined;
+            ways.push_back(wayOf(one));
+            ways.back().positions = f.positions;
+        }
+        if (positions && !s_.countsJudged_) {
+            // The file's sensor records, which come after it, say which reading is meant.
+            PositionsTwoWays& two = s_.positionsTwoWays_.emplace_back();
+            two.line = s_.CurrentLine;
+            two.record = cause + longer;
+            for (const Way& w : ways)
+                if (w.joined != 0) two.placeOfComma[w.joined] = placeName(rule, w.joined);
+            two.ways = std::move(ways);
+            return;
+        }
+        cause += longer + ": its values fit their places " + waysText(ways) + ", and which is meant is not known";
+        break;
+    }
+    case f25::Reading::OtherDay:
+        cause = rule.name + rd::ShownRecord(s_.CurrentRecord) + ": " + r.dayFault;
+        break;
+    default:
+        cause += ", of which one is not what its place holds: a decimal comma or an item too many shifted its values";
+        break;
     }
     if (computed)
-        misfit_ = std::move(cause) + ", and the calibration computes from them";
+        s_.misfit_ = std::move(cause) + ", and the calibration computes from them";
     else {
-        shifted_ = true;
-        misfit_ = std::move(cause) + "; written as missing";
+        s_.shifted_ = true;
+        s_.misfit_ = std::move(cause) + "; written as missing";
         // Values of the file alone, of a record that may be given again, judged before the
         // file showed whether its writer adds fields to every record: judged again at its end.
-        heldForLater_ = RecordSeen && shown_.appendedMost() == 0 && rule.step == f25table::Step::None &&
-                        rule.fit == f25table::Fit::Any &&
-                        std::all_of(std::begin(rule.values), std::end(rule.values), [](const F25Value& v) {
-                            return v.fields[0] == 0 || v.to[0].into == f25table::Into::File;
-                        });
+        s_.heldForLater_ = s_.RecordSeen && s_.shown_.appendedMost() == 0 && rule.step == f25table::Step::None &&
+                           rule.fit == f25table::Fit::Any &&
+                           std::all_of(std::begin(rule.values), std::end(rule.values), [](const F25Value& v) {
+                               return v.fields[0] == 0 || v.to[0].into == f25table::Into::File;
+                           });
     }
+}
+
+F25Reader::Way F25Reader::wayOf(const f25::RecordReading& r) const {
+    Way w;
+    w.joined = r.joined;
+    if (r.joined != 0)
+        w.written = plat::grammar::Quoted(std::string(field(r.joined)) + "," + std::string(field(r.joined + 1)));
+    return w;
+}
+
+std::string F25Reader::joinedText(const Way& w) {
+    return "fields " + std::to_string(w.joined) + " and " + std::to_string(w.joined + 1) +
+           " read as one number, a decimal comma between them (" + w.written + ")";
+}
+
+std::string F25Reader::waysText(std::span<const Way> ways) {
+    const bool asWritten = !ways.empty() && ways.front().joined == 0;
+    if (asWritten) ways = ways.subspan(1);
+    std::string text = asWritten ? (ways.empty() ? "as written" : "both as written and ") : "";
+    if (ways.empty()) return text;
+    if (ways.size() == 1) return text + "with " + joinedText(ways.front());
+    text += "with two of its fields read as one number, a decimal comma between them: fields ";
+    for (std::size_t k = 0; k < ways.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == ways.size() ? " or " : ", ") + std::to_string(ways[k].joined) + " and " +
+                std::to_string(ways[k].joined + 1) + " (" + ways[k].written + ")";
+    return text;
+}
+
+bool F25Reader::computedPlace(const F25RecordRule& rule, std::size_t j) {
+    for (const F25Value& v : rule.values) {
+        if (v.fields[0] == 0) break;
+        if (v.read == ReadAs::Positions && j >= v.fields[0]) return true;
+        for (const std::uint8_t f : v.fields)
+            if (f == j) return computedFrom(v.read);
+    }
+    return false;
+}
+
+std::string F25Reader::placeName(const F25RecordRule& rule, std::size_t j) const {
+    for (const F25Value& v : rule.values) {
+        if (v.fields[0] == 0) break;
+        if (v.read == ReadAs::Positions && j >= v.fields[0])
+            return named(std::string(v.names[0]) + " of sensor " + std::to_string(j - v.fields[0] + 1), j);
+        for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k)
+            if (v.fields[k] == j)
+                return std::string_view(v.names[k]).starts_with("its ")
+                           ? std::string(rule.name) + "'s " + named(v.names[k] + 4, j)
+                           : named(v.names[k], j);
+    }
+    return named("the field", j);
 }
 
 std::size_t F25Reader::lackedField(const F25Value& v) const {
@@ -900,8 +827,8 @@ bool F25Reader::computedFrom(ReadAs read) {
 }
 
 void F25Reader::warnLacking(const F25RecordRule& rule, std::string_view what) {
-    warn("line " + std::to_string(CurrentLine) + ": " + rule.name + rd::ShownRecord(CurrentRecord) + " holds " +
-         std::to_string(count_) + " fields, without " + std::string(what) + "; written as missing");
+    warn("line " + std::to_string(s_.CurrentLine) + ": " + rule.name + rd::ShownRecord(s_.CurrentRecord) + " holds " +
+         std::to_string(s_.count_) + " fields, without " + std::string(what) + "; written as missing");
 }
 
 // A date, a time or the temperature sensors a record cut short lacks a field of: written as
@@ -909,7 +836,7 @@ void F25Reader::warnLacking(const F25RecordRule& rule, std::string_view what) {
 // test location takes them).
 bool F25Reader::lackedValue(const F25RecordRule& rule, const F25Value& v, F25Given& given, std::size_t lacking) {
     if (v.read == ReadAs::TemperatureSensors) {
-        if (!CurrentTestLocation) {
+        if (!s_.CurrentTestLocation) {
             std::size_t i = 0;
             while (i + 1 < std::size(v.fields) && v.fields[i] != lacking) ++i;
             warnLacking(rule, named(v.names[i], lacking));
@@ -946,26 +873,26 @@ bool F25Reader::shiftedValue(const F25Value& v, F25Given& given) {
 // or an item too many or too few, and from it on each gain would be another sensor's.
 void F25Reader::SensorRecordsFit(const std::string& path) const {
     constexpr std::size_t layout = sensorLayout();
-    if (SensorShapes.empty()) return;
+    if (s_.SensorShapes.empty()) return;
     // Records all of one count are the file's shape (a record longer than FWD software
     // writes it named in a warning as it was read).
-    if (SensorShapes.size() == 1) return;
+    if (s_.SensorShapes.size() == 1) return;
     // The file's own shape is that of most of its sensor records (on a tie, the table's);
     // the refusal names the first record of another count.
     std::size_t own = layout;
-    for (const auto& [count, shape] : SensorShapes) {
-        const auto ownShape = SensorShapes.find(own);
-        const std::size_t ownRecords = ownShape == SensorShapes.end() ? 0 : ownShape->second.records;
+    for (const auto& [count, shape] : s_.SensorShapes) {
+        const auto ownShape = s_.SensorShapes.find(own);
+        const std::size_t ownRecords = ownShape == s_.SensorShapes.end() ? 0 : ownShape->second.records;
         if (shape.records > ownRecords) own = count;
     }
     const SensorShape* odd = nullptr;
     std::size_t oddCount = 0;
-    for (const auto& [count, shape] : SensorShapes)
+    for (const auto& [count, shape] : s_.SensorShapes)
         if (count != own && (!odd || shape.firstLine < odd->firstLine)) {
             odd = &shape;
             oddCount = count;
         }
-    const bool others = SensorShapes.count(own) > 0;
+    const bool others = s_.SensorShapes.count(own) > 0;
     throw ConversionError(
         path, "line " + std::to_string(odd->firstLine) + ": the sensor record" + odd->firstRecord + " holds " +
                   std::to_string(oddCount) +
@@ -982,17 +909,17 @@ void F25Reader::SensorRecordsFit(const std::string& path) const {
 // deflections would be read for other sensors. The sensor records, each on its own line, are
 // the count a position record is judged by.
 void F25Reader::SensorCountsAgree(const std::string& path) const {
-    if (PositionCounts.empty()) return;
-    const bool bySensors = SensorRecordsGiven > 0;
-    const std::size_t want = bySensors ? SensorRecordsGiven : static_cast<std::size_t>(PositionCounts.front().count);
+    if (s_.PositionCounts.empty()) return;
+    const bool bySensors = s_.SensorRecordsGiven > 0;
+    const std::size_t want = bySensors ? s_.SensorRecordsGiven : static_cast<std::size_t>(s_.PositionCounts.front().count);
     auto sensors = [](std::size_t k) { return std::to_string(k) + (k == 1 ? " sensor" : " sensors"); };
-    for (const CountGiven& g : PositionCounts) {
+    for (const CountGiven& g : s_.PositionCounts) {
         if (g.count >= 0 && static_cast<std::size_t>(g.count) == want) continue;
         throw ConversionError(
             path, "line " + std::to_string(g.line) + ": " + g.record + " gives the positions of " +
                       sensors(static_cast<std::size_t>(g.count < 0 ? 0 : g.count)) + " where " +
                       (bySensors ? "the file's sensor records give " + sensors(want)
-                                 : "line " + std::to_string(PositionCounts.front().line) + " gives " + sensors(want)) +
+                                 : "line " + std::to_string(s_.PositionCounts.front().line) + " gives " + sensors(want)) +
                       ": a decimal comma or an item too many or too few would put each position and deflection on "
                       "another sensor" +
                       passedOverNote());
@@ -1005,23 +932,23 @@ void F25Reader::SensorCountsAgree(const std::string& path) const {
 // item too many, and every later value of the sample would be another sensor's. Which count
 // is the file's is known only from its samples together (SamplesAgree).
 void F25Reader::sampleFits(std::size_t items, std::size_t needed) {
-    const bool tooMany = CountDeclared && items > needed + shown_.appendedMost();
+    const bool tooMany = s_.CountDeclared && items > needed + s_.shown_.appendedMost();
     if (items >= needed && !tooMany) {
         // Nearly every sample holds the count of the one before it.
-        if (lastSample_ && lastSample_->first == items) {
-            ++lastSample_->second.samples;
+        if (s_.lastSample_ && s_.lastSample_->first == items) {
+            ++s_.lastSample_->second.samples;
             return;
         }
-        lastSample_ = &*sampleShapes_.try_emplace(items).first;
-        SampleShape& shape = lastSample_->second;
+        s_.lastSample_ = &*s_.sampleShapes_.try_emplace(items).first;
+        SampleShape& shape = s_.lastSample_->second;
         if (shape.samples++ == 0) {
-            shape.firstLine = CurrentLine;
-            shape.firstRecord = rd::ShownRecord(CurrentRecord);
+            shape.firstLine = s_.CurrentLine;
+            shape.firstRecord = rd::ShownRecord(s_.CurrentRecord);
         }
         return;
     }
     const std::size_t sensors = needed - 1;
-    throw rd::DropMisfit("the time-history sample" + rd::ShownRecord(CurrentRecord) + " holds " + itemsText(items) +
+    throw rd::DropMisfit("the time-history sample" + rd::ShownRecord(s_.CurrentRecord) + " holds " + itemsText(items) +
                          " after its first field, where the load and the values of its " + std::to_string(sensors) +
                          (sensors == 1 ? " sensor are " : " sensors are ") + std::to_string(needed) +
                          ": a decimal comma or an item too many or too few would give a sensor another one's "
@@ -1031,13 +958,13 @@ void F25Reader::sampleFits(std::size_t items, std::size_t needed) {
 // The file's samples hold one count of items: that of most of them (on a tie, the fewer); the
 // refusal names the first sample of another count.
 void F25Reader::SamplesAgree(const std::string& path) const {
-    if (sampleShapes_.size() <= 1) return;
-    auto own = sampleShapes_.begin();
-    for (auto it = sampleShapes_.begin(); it != sampleShapes_.end(); ++it)
+    if (s_.sampleShapes_.size() <= 1) return;
+    auto own = s_.sampleShapes_.begin();
+    for (auto it = s_.sampleShapes_.begin(); it != s_.sampleShapes_.end(); ++it)
         if (it->second.samples > own->second.samples) own = it;
-    auto odd = sampleShapes_.end();
-    for (auto it = sampleShapes_.begin(); it != sampleShapes_.end(); ++it)
-        if (it != own && (odd == sampleShapes_.end() || it->second.firstLine < odd->second.firstLine)) odd = it;
+    auto odd = s_.sampleShapes_.end();
+    for (auto it = s_.sampleShapes_.begin(); it != s_.sampleShapes_.end(); ++it)
+        if (it != own && (odd == s_.sampleShapes_.end() || it->second.firstLine < odd->second.firstLine)) odd = it;
     throw ConversionError(path, "line " + std::to_string(odd->second.firstLine) + ": the time-history sample" +
                                     odd->second.firstRecord + " holds " + itemsText(odd->first) +
                                     " after its first field, where the file's other samples hold " +
@@ -1051,59 +978,59 @@ void F25Reader::SamplesAgree(const std::string& path) const {
 // begins another station's sequence, whose station record was lost. Its drops are kept where
 // the format puts them, in the test location before it, but never without a word.
 void F25Reader::dropNumbered(double number) {
-    if (!DropsRead) {
-        firstDrop_ = number;
-    } else if (number == firstDrop_ && number != lastDrop_.number) {
-        const std::string location = CurrentTestLocation->Handle();
-        warn("line " + std::to_string(CurrentLine) + ": the drop" + rd::ShownRecord(CurrentRecord) +
+    if (!s_.DropsRead) {
+        s_.firstDrop_ = number;
+    } else if (number == s_.firstDrop_ && number != s_.lastDrop_.number) {
+        const std::string location = s_.CurrentTestLocation->Handle();
+        warn("line " + std::to_string(s_.CurrentLine) + ": the drop" + rd::ShownRecord(s_.CurrentRecord) +
              " is numbered " + plat::CStr(number) + " after the drop of line " +
-             std::to_string(lastDrop_.line) + ", numbered " + plat::CStr(lastDrop_.number) +
+             std::to_string(s_.lastDrop_.line) + ", numbered " + plat::CStr(s_.lastDrop_.number) +
              ": the drop numbers of " + location +
              " start again, as where the records of a station are lost; the drops from this line on are kept in " +
              location);
     }
     // Nearly every line is a drop: only its number and line are kept.
-    lastDrop_.number = number;
-    lastDrop_.line = CurrentLine;
+    s_.lastDrop_.number = number;
+    s_.lastDrop_.line = s_.CurrentLine;
 }
 
 void F25Reader::drop(std::size_t n, double number, calibdata::PDDXFile& pddx) {
     // Lines before the first test location are never drops (nor samples): left out, and
     // named when the file is read.
-    if ((!DropDataMode && !DropHistoryMode) || !CurrentTestLocation) {
-        if (leftOut_.lines++ == 0) leftOut_.first = CurrentLine;
+    if ((!s_.DropDataMode && !s_.DropHistoryMode) || !s_.CurrentTestLocation) {
+        if (s_.leftOut_.lines++ == 0) s_.leftOut_.first = s_.CurrentLine;
         return;
     }
-    if (NumSensors > kF25MaxSensors)
-        throw std::length_error("the sensor count " + std::to_string(NumSensors) + " is more than the " +
+    if (s_.NumSensors > kF25MaxSensors)
+        throw std::length_error("the sensor count " + std::to_string(s_.NumSensors) + " is more than the " +
                                 std::to_string(kF25MaxSensors) + " deflections a line can hold");
-    if (DropDataMode) {
+    if (s_.DropDataMode) {
         const std::size_t items = n > 0 ? n - 1 : 0;
-        const long long sensors = NumSensors > 0 ? NumSensors : 0;
+        const long long sensors = s_.NumSensors > 0 ? s_.NumSensors : 0;
         // Where the file declares its sensor count, a drop record carries at most one number
         // after the deflections (a field F25's); more is a decimal comma or an item too many,
         // even where every drop record has it (a file written with decimal commas throughout).
         // A newer writer that adds fields at the end of every record adds them to drops too.
-        Shape.setMaxExtra(CountDeclared ? 1 + shown_.appendedMost() : static_cast<std::size_t>(-1));
-        Shape.take(CurrentLine, CurrentRecord, items, static_cast<std::size_t>(1 + sensors), sensors);
+        s_.Shape.setMaxExtra(s_.CountDeclared ? 1 + s_.shown_.appendedMost() : static_cast<std::size_t>(-1));
+        s_.Shape.take(s_.CurrentLine, s_.CurrentRecord, items, static_cast<std::size_t>(1 + sensors), sensors);
     } else {
-        sampleFits(n > 0 ? n - 1 : 0, 1 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0));
+        sampleFits(n > 0 ? n - 1 : 0, 1 + static_cast<std::size_t>(s_.NumSensors > 0 ? s_.NumSensors : 0));
     }
     // Every item is one number (a comma-separated item left empty marks a missing value);
     // blanks and tabs around it are padding. (The refusal's words are put together only for
     // an item that fails; the text is written at once.)
-    const std::size_t count = 1 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0);
+    const std::size_t count = 1 + static_cast<std::size_t>(s_.NumSensors > 0 ? s_.NumSensors : 0);
     std::string_view items[kF25MaxFields];
     std::size_t length = 2 * (count - 1);
     for (std::size_t k = 0; k < count; ++k) {
         std::string_view& item = items[k];
-        item = k + 2 <= n ? views_[k + 2] : std::string_view();
+        item = k + 2 <= n ? s_.views_[k + 2] : std::string_view();
         if (!plat::grammar::TrimPlainItem(item))
             rd::RequirePlainNumber(item,
                                    k > 0 ? "the deflection of sensor " + std::to_string(k)
-                                   : DropDataMode ? std::string("the load")
+                                   : s_.DropDataMode ? std::string("the load")
                                                   : std::string("the first value of a time-history sample"),
-                                   CurrentRecord, true);
+                                   s_.CurrentRecord, true);
         length += item.size();
     }
     std::string text(length, ',');
@@ -1117,9 +1044,9 @@ void F25Reader::drop(std::size_t n, double number, calibdata::PDDXFile& pddx) {
         if (!items[k].empty()) std::memcpy(out, items[k].data(), items[k].size());
         out += items[k].size();
     }
-    calibdata::PDDXSection& location = *CurrentTestLocation;
+    calibdata::PDDXSection& location = *s_.CurrentTestLocation;
     recordSeen();
-    if (DropDataMode) {
+    if (s_.DropDataMode) {
         const std::int16_t last =
             calibdata::pddx::ReadCounter(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),
                                          calibdata::PDDXCounterRule::Strict, calibdata::pddx::kNumberOfDrops);
@@ -1132,20 +1059,20 @@ void F25Reader::drop(std::size_t n, double number, calibdata::PDDXFile& pddx) {
         location.AddDropData(0).setValue(std::move(text));
         dropNumbered(number);
     } else {
-        if (HistorySampleCount == INT16_MAX) throw calibdata::PDDXOverflowError("DropHistoryData", "32768");
-        ++HistorySampleCount;
+        if (s_.HistorySampleCount == INT16_MAX) throw calibdata::PDDXOverflowError("DropHistoryData", "32768");
+        ++s_.HistorySampleCount;
         const std::int16_t d = rd::ComputedWhole(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),
                                                  "the test location's count of drops");
         const std::string handle =
-            "DropHistoryData_" + calibdata::pddx::NumberText(d) + "_" + calibdata::pddx::NumberText(HistorySampleCount);
+            "DropHistoryData_" + calibdata::pddx::NumberText(d) + "_" + calibdata::pddx::NumberText(s_.HistorySampleCount);
         // A second drop-history block after the same drop: its samples would be lost, or
         // written over the first block's.
         if (location.Elements().Contains(handle))
             throw rd::LineError("the time-history sample " + handle +
                                 " is given a second time: a second drop-history block follows the same drop");
-        location.AddHistoryData(d, HistorySampleCount).setValue(std::move(text));
+        location.AddHistoryData(d, s_.HistorySampleCount).setValue(std::move(text));
     }
-    DropsRead = true;
+    s_.DropsRead = true;
 }
 
 // Drop lines and time-history samples before the file's first test location (the second
@@ -1153,14 +1080,14 @@ void F25Reader::drop(std::size_t n, double number, calibdata::PDDXFile& pddx) {
 // reads them, but never without a word. A file that holds such lines and opens no test
 // location would convert with none of its drops: it is refused.
 void F25Reader::LeftOutDropsNamed(const std::string& path) {
-    if (leftOut_.lines == 0 || !RecordSeen) return;
-    const std::string lines = std::to_string(leftOut_.lines) + (leftOut_.lines == 1 ? " line" : " lines");
-    if (!CurrentTestLocation)
-        throw ConversionError(path, "line " + std::to_string(leftOut_.first) +
+    if (s_.leftOut_.lines == 0 || !s_.RecordSeen) return;
+    const std::string lines = std::to_string(s_.leftOut_.lines) + (s_.leftOut_.lines == 1 ? " line" : " lines");
+    if (!s_.CurrentTestLocation)
+        throw ConversionError(path, "line " + std::to_string(s_.leftOut_.first) +
                                         ": a drop line, and no test location: the file holds no second station "
                                         "record (5301) to open one, and its " + lines +
                                         " of drops or time-history samples would be lost");
-    warn("line " + std::to_string(leftOut_.first) + ": a drop line before the file's first test location (its "
+    warn("line " + std::to_string(s_.leftOut_.first) + ": a drop line before the file's first test location (its "
          "second station record, 5301, opens it); from it, " + lines +
          " of drops or time-history samples under no test location left out");
 }

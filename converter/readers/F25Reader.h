@@ -8,6 +8,7 @@
 #include "converter/readers/ReaderSupport.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,7 @@ struct F25Value;
 struct F25Given;
 namespace f25table {
 enum class ReadAs : std::uint8_t;
+enum class Scale : std::uint8_t;
 }
 
 namespace f25 {
@@ -62,10 +64,10 @@ public:
     bool appends(std::size_t added) const;
     // The most fields the file's writer adds at the end of every record (0: none shown).
     std::size_t appendedMost() const;
-    // The unit of the file's lengths (the plate and the sensor positions), as its units record
-    // gives it: the bounds of a length are in it.
-    enum class Lengths : std::uint8_t { NotGiven, Millimetres, Inches };
-    Lengths lengths() const { return lengths_; }
+    // The unit of the file's values of a kind (lengths: the plate and the sensor positions;
+    // temperatures), as its units record gives it: the bounds of such a value are in it.
+    enum class Units : std::uint8_t { NotGiven, Metric, English };
+    Units unitsOf(f25table::Scale scale) const;
 
     // The file's position records are the other program's: one place longer than FWD
     // software writes them, "N0" in it. Its sensor records are then the other program's too
@@ -76,6 +78,7 @@ public:
     static constexpr std::size_t kMostAppended = 2;
 
 private:
+    friend void PrintTo(const FileShown& shown, std::ostream* os);
     // A record's count of fields against its layout.
     void countLength(const F25RecordRule& rule, std::size_t n);
     static constexpr std::uint32_t kQuietRecords = 32;
@@ -83,7 +86,7 @@ private:
     bool otherProgramsPositions_ = false;
     std::vector<std::uint8_t> forms_;
     std::uint8_t parts_[5] = {};  // the forms of the years, months, days, hours and minutes of every record
-    Lengths lengths_ = Lengths::NotGiven;
+    Units units_[3] = {};  // by Scale
     std::size_t appended_[kMostAppended + 1] = {};
     std::size_t laidOut_ = 0;  // records read at exactly their layout
     std::size_t longer_ = 0;   // records read as written more than two fields past it
@@ -104,8 +107,21 @@ struct RecordReading {
     // and that number.
     std::size_t joined = 0;
     std::string joinedText;
-    // Ambiguous: every other pair of fields whose reading as one number fits too.
-    std::vector<std::size_t> alsoJoined;
+    // Ambiguous: every reading that fits, as written first where it does (joined 0), and for a
+    // position record the count of positions each gives.
+    struct Fitting {
+        std::size_t joined = 0;
+        std::size_t positions = 0;
+    };
+    std::vector<Fitting> fitting;
+    // Joined: what shows the decimal comma: the record's layout (it fits only so), a gain or
+    // factor followed by digits that begin with a zero (as only digits after a comma do), or a
+    // gain or factor in a record of a count of fields no writer of the file writes.
+    enum class JoinedBy : std::uint8_t { Layout, DigitsAfter, UnwrittenCount };
+    JoinedBy joinedBy = JoinedBy::Layout;
+    // A sensor record of the other program's layout (serial, a number and one gain): the field
+    // in its factor's place is none (one its file's writer adds at the end of every record).
+    bool noFactor = false;
     // OtherDay: the fields that disagree and the day the date falls on.
     std::string dayFault;
     // AsWritten: the fields at its end that are passed over (none, or the fields the file's
@@ -118,8 +134,18 @@ struct RecordReading {
 RecordReading JudgeRecord(const F25RecordRule& rule, std::span<const std::string_view> fields, const FileShown& shown);
 // The same for a record's text, its layout found by its record number (none: AsWritten).
 RecordReading JudgeRecord(std::string_view record, const FileShown& shown);
-// Learns a record's text as a file shows it (FileShown::learn), its layout by its number.
+// The reading of a record, learned as the reader learns it: a record read as written shows
+// how its file writes each place (without the fields passed over), a position record of the
+// other program's layout shows that program (whatever its reading).
+RecordReading JudgeAndLearn(const F25RecordRule& rule, std::span<const std::string_view> fields, FileShown& shown);
+// The same for a record's text, its layout found by its record number (none: nothing learned).
 void LearnRecord(FileShown& shown, std::string_view record);
+// Whether a position record is of the other program's layout: one place longer than FWD
+// software writes it, "N0" in every place past the layout.
+bool OtherProgramsPositions(const F25RecordRule& rule, std::span<const std::string_view> fields);
+// The forms each place of each kind of record is written in, as far as the file has shown
+// them, for a failing test.
+void PrintTo(const FileShown& shown, std::ostream* os);
 
 }  // namespace f25
 
@@ -146,16 +172,21 @@ public:
     // (f25::JudgeRecord); where they fit only with two fields read as one number (a decimal
     // comma, which stands only in a place of a number with a fraction), or both ways and the
     // file's other records settle neither, its carried values are written as missing with a
-    // line in state.Warnings, and a record the calibration computes from throws, except a
-    // position record, which the file's sensor records settle (its positions as many as
-    // they). A record written short of its layout (an end record without its weekday) whose
+    // line in state.Warnings, and a record the calibration computes from throws (naming the
+    // place and text of the decimal comma where only that reading fits): a joined reading is
+    // never a value computed from. A position record that fits both ways is settled by the
+    // file's sensor records: read as written where that reading alone gives as many positions
+    // as they, else refused naming the readings that fit. A reading fits only with each value
+    // within what its place can hold (a plate, a sensor position, a temperature, a latitude,
+    // a longitude, an hour) where the record reads another way too. A record written short of its layout (an end record without its weekday) whose
     // last fields fit only as the fields the file's writer adds to every record is read
     // without them, judged again at the file's end where it came before the file showed them.
     // An end record whose weekday, its name or day of the year names another day than
     // its date is warned naming them and the day the date falls on. A whole gain or factor is
     // read as the number it is; one that reads with the field after it as one number written
-    // with a decimal comma, in a record of a count of fields no writer of the file writes,
-    // throws, and a sensor's gain far from 1 is warned.
+    // with a decimal comma, in a record of a count of fields no writer of the file writes or
+    // followed by digits that begin with a zero, throws naming its place and text, and a
+    // sensor's gain far from 1 is warned.
     // Drop lines and time-history samples under no test location are left out with one line
     // in state.Warnings naming the first and how many; a file of such lines that opens no test
     // location throws naming the first. A line of words only is passed
@@ -164,31 +195,13 @@ public:
     // throws where it then lacks a record the calibration computes from (NeededRecordsGiven)
     // or holds a drop after its first station record and before its first test location.
     void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
-    bool RecognisedAnyRecord() const override { return RecordSeen; }
-    bool RecordSeen = false;  // the last read met a record of the format
+    bool RecognisedAnyRecord() const override { return s_.RecordSeen; }
+    // The last read's units record named metric units.
+    bool MetricUnits() const { return s_.MetricUnits; }
     // The same from the file's bytes in memory (or read a block at a time, as Read does);
     // `path` names the file in errors, warnings and FileName.
     void ReadText(rd::LineSource bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
-    // Reader state, fresh for every read.
-    calibdata::PDDXSection* CurrentTestLocation = nullptr;
-    bool DropDataMode = false;
-    bool DropHistoryMode = false;
-    std::int16_t HistorySampleCount = 0;
-    bool SkipFirstStation = true;
-    bool HistoryTypeAdded = false;
-    bool MetricUnits = false;
-    // A GPS position (5280) waiting for the test location that the next 5301 opens.
-    std::optional<std::string> PendingPosition;
-    bool PositionGiven = false;  // the current test location has its position
-    bool DropsRead = false;      // the current test location has drops or history samples
-    // The converter's working sensor count, shared with the other readers.
-    std::int16_t NumSensors = 0;
-    // The line being applied (its number and its record without an end comma), for the
-    // checks' messages.
-    std::size_t CurrentLine = 0;
-    std::string_view CurrentRecord;
-    rd::DropShape Shape{"the load", " after its record number"};
     // The sensor records that give values (5201 to 5218, "NA" aside), by their count of
     // fields: the first line and record of each count, and how many records have it.
     struct SensorShape {
@@ -196,15 +209,12 @@ public:
         std::size_t firstLine = 0;
         std::string firstRecord;
     };
-    std::map<std::size_t, SensorShape> SensorShapes;
     // Throws ConversionError naming `path` and the line of the first sensor record whose
     // count of fields is not that of the sensor records' layout in the record table, where
     // the file's sensor records hold more than one count of fields or more than the layout's:
     // a decimal comma in its gain or factor, or an item too many or too few. (Sensor records
     // all short of the layout alike are read for what they hold.)
     void SensorRecordsFit(const std::string& path) const;
-    // The file declares its sensor count (a 5020 or 5021 record with its "N0" marker).
-    bool CountDeclared = false;
     // The sensor counts the file gives: each 5020 and 5021 record's count of positions, and
     // the sensor records that give a sensor (5201 to 5218, "NA" aside), one sensor each.
     struct CountGiven {
@@ -212,8 +222,6 @@ public:
         std::size_t line = 0;
         std::string record;  // its name and the record as a message shows it
     };
-    std::vector<CountGiven> PositionCounts;
-    std::size_t SensorRecordsGiven = 0;
     // Throws ConversionError naming `path` and the line of the record whose sensor count is
     // not the file's: a 5020 or 5021 record whose positions are more or fewer than the
     // sensor records (a decimal comma in the radius or a position, an item too many or too
@@ -225,9 +233,6 @@ public:
     // cell, sensors), or a Y-axis record where a line passed over is numbered one digit from
     // it: the line passed over may have been it.
     void NeededRecordsGiven(const std::string& path) const;
-    // The configuration records given once (load cell and sensors), by record number: the
-    // line that gave each.
-    std::map<double, std::size_t> GivenOnce;
     // Names the drop lines and time-history samples left out under no test location in a
     // warning (the first line and how many); throws ConversionError naming the first where the
     // file opens no test location at all.
@@ -243,8 +248,6 @@ private:
         std::size_t firstWarning = 0;
         std::size_t warnings = 0;
     };
-    std::vector<HeldRecord> heldRecords_;
-    bool heldForLater_ = false;  // the line being applied is held for its file's end
     void rejudgeHeldRecords(calibdata::PDDXFile& pddx);
     // Applies one non-empty line, its `n` fields in views_: a drop or a history sample, or
     // the record of its record number as the table gives it. Every failure is thrown, and
@@ -264,14 +267,6 @@ private:
     bool readPositions(const F25RecordRule& rule, const F25Value& value, F25Given& given);
     bool readCarried(const F25RecordRule& rule, const F25Value& value, std::string& text);
     bool readTemperatureSensors(const F25Value& value, F25Given& given);
-    // The gain rules beside the gain's own notation.
-    // Whether a sensor record's factor field holds its factor or holds none (another program's
-    // layout, with the fields the file's writer adds at the end of every record).
-    enum class FactorPlace : std::uint8_t { Factor, NotWritten };
-    FactorPlace factorPlace(const F25RecordRule& rule, const F25Value& value) const;
-    bool factorNotWritten(const F25RecordRule& rule, const F25Value& value) const;
-    void gainSplitByComma(const F25RecordRule& rule, const F25Value& value, const std::string& whatGain) const;
-    void gainsOfNoWrittenLength(const F25RecordRule& rule) const;
     void putValue(const F25Value& value, F25Given& given, calibdata::PDDXFile& pddx);
     // Whether any of the value's keys takes a value now (a key of a test location needs one).
     bool valueWanted(const F25Value& value) const;
@@ -279,11 +274,10 @@ private:
     // A drop of the current test location numbered `number`: warned where the location's
     // drop numbers start again (the records of a station lost before it).
     void dropNumbered(double number);
-    double firstDrop_ = 0;  // the number of the current test location's first drop
     struct LastDrop {
         double number = 0;
         std::size_t line = 0;
-    } lastDrop_;
+    };
     // Marks the file as one of the format; a line before it whose record number is no
     // number is refused now.
     void recordSeen();
@@ -301,50 +295,47 @@ private:
     bool lackedValue(const F25RecordRule& rule, const F25Value& value, F25Given& given, std::size_t lacking);
     // The warning of a carried value a record cut short lacks.
     void warnLacking(const F25RecordRule& rule, std::string_view what);
-    rd::FieldPlace place() const { return rd::FieldPlace{state_, path_, CurrentLine}; }
+    rd::FieldPlace place() const { return rd::FieldPlace{s_.state_, s_.path_, s_.CurrentLine}; }
 
-    // The fields of the line being read, views of its text (1 to the line's count).
-    std::string_view views_[kF25MaxFields + 1];
-    std::size_t count_ = 0;  // the fields of the line being read
-    bool endComma_ = false;    // the line ends with a comma
-    bool shifted_ = false;     // the record being applied is shifted: its values written as missing
-    // Why the record being applied does not fit its layout (empty where it does): its warning,
-    // or where the calibration computes from its values, its refusal.
-    std::string misfit_;
-    // What the file has shown so far of how its writer writes its records.
-    f25::FileShown shown_;
     // A position record that reads both as written and with two fields read as one number:
     // read as written, then settled by the file's sensor records (their count is the
     // positions') when its first test location opens or the file ends; refused where they
     // settle neither.
-    struct PositionsTwoWays {
-        const F25RecordRule* rule = nullptr;
-        std::size_t line = 0;
-        std::vector<std::string> joinedRecords;  // the record with a comma between two fields a point, each way
-        std::string refusal;
+    // A reading of a record that fits: the first of its two fields read as one (0: as written)
+    // and their text as the record writes it, for a message; a position record's count of
+    // positions by it.
+    struct Way {
+        std::size_t joined = 0;
+        std::string written;
+        std::size_t positions = 0;
     };
-    std::vector<PositionsTwoWays> positionsTwoWays_;
-    void settlePositions(calibdata::PDDXFile& pddx);
+    struct PositionsTwoWays {
+        std::size_t line = 0;
+        std::string record;  // its name and the record as a message shows it, and its count of fields
+        std::string placeOfComma[kF25MaxFields + 1];  // by the first of two fields read as one
+        std::vector<Way> ways;
+    };
+    void settlePositions();
+    // The place of field `j` of a record, by its value's name (its gain, the radius, the
+    // position of a sensor), for a message.
+    std::string placeName(const F25RecordRule& rule, std::size_t j) const;
+    // "fields 2 and 3 read as one number, a decimal comma between them ("150,5")".
+    static std::string joinedText(const Way& w);
+    // The readings that fit: "as written", "with fields 2 and 3 read as one number ...",
+    // "both as written and with ...".
+    static std::string waysText(std::span<const Way> ways);
+    // The reading of record r that fits: as written, or with two fields read as one.
+    Way wayOf(const f25::RecordReading& r) const;
+    // Whether field `j` holds a value the calibration computes from.
+    static bool computedPlace(const F25RecordRule& rule, std::size_t j);
     // Reads the values of the line's record and writes them.
     void readValues(const F25RecordRule& rule, calibdata::PDDXFile& pddx);
-    bool longerNamed_ = false; // a record longer than its shape was named in a warning
-    // The station record being applied opens the file's first test location.
-    bool firstLocation_ = false;
-    // The first line, before the file showed a record of the format, whose record number
-    // is no number: refused once the file shows one (a file of another kind is refused as
-    // holding no F25 records instead).
-    std::optional<std::string> heldRefusal_;
-    // The warnings of lines of words passed over before the file showed a record of the
-    // format: given once it shows one.
-    std::vector<std::string> heldWarnings_;
     // The file's time-history samples, by their count of items after the record number.
     struct SampleShape {
         std::size_t samples = 0;
         std::size_t firstLine = 0;
         std::string firstRecord;
     };
-    std::map<std::size_t, SampleShape> sampleShapes_;  // the file's samples by their count of items
-    std::pair<const std::size_t, SampleShape>* lastSample_ = nullptr;  // the last sample's entry
     // Throws ConversionError naming `path` and the first sample whose count of items is not
     // that of most of the file's samples.
     void SamplesAgree(const std::string& path) const;
@@ -352,9 +343,7 @@ private:
     struct LeftOut {
         std::size_t lines = 0;
         std::size_t first = 0;
-    } leftOut_;
-    // The sensor counts were judged when the first test location opened.
-    bool countsJudged_ = false;
+    };
     // A line that is no record of the format: refused when it holds a digit, else passed over
     // with a warning naming it.
     void noRecord(std::string_view cause);
@@ -364,15 +353,79 @@ private:
     void passOver();
     // " (passed over: line N \"record\", ...)" naming the lines passed over, or nothing.
     std::string passedOverNote() const;
-    rd::PassedOverLines passedOver_;
-    std::vector<int> passedOverNumbers_;  // their record numbers
-    // The records given that the calibration computes from (`needed` in the record table).
-    std::vector<const F25RecordRule*> neededGiven_;
     // A time-history sample's count of items against the sensor count and the file's other
     // samples.
     void sampleFits(std::size_t items, std::size_t needed);
-    ConverterRunState* state_ = nullptr;
-    const std::string* path_ = nullptr;
+
+    // One read's state, made afresh for every read (ReadText).
+    struct ReadState {
+        bool RecordSeen = false;  // the read met a record of the format
+        calibdata::PDDXSection* CurrentTestLocation = nullptr;
+        bool DropDataMode = false;
+        bool DropHistoryMode = false;
+        std::int16_t HistorySampleCount = 0;
+        bool SkipFirstStation = true;
+        bool HistoryTypeAdded = false;
+        bool MetricUnits = false;
+        // A GPS position (5280) waiting for the test location that the next 5301 opens.
+        std::optional<std::string> PendingPosition;
+        bool PositionGiven = false;  // the current test location has its position
+        bool DropsRead = false;      // the current test location has drops or history samples
+        // The converter's working sensor count, shared with the other readers.
+        std::int16_t NumSensors = 0;
+        // The line being applied (its number and its record without an end comma), for the
+        // checks' messages.
+        std::size_t CurrentLine = 0;
+        std::string_view CurrentRecord;
+        rd::DropShape Shape{"the load", " after its record number"};
+        std::map<std::size_t, SensorShape> SensorShapes;
+        // The file declares its sensor count (a 5020 or 5021 record with its "N0" marker).
+        bool CountDeclared = false;
+        std::vector<CountGiven> PositionCounts;
+        std::size_t SensorRecordsGiven = 0;
+        // The configuration records given once (load cell and sensors), by record number: the
+        // line that gave each.
+        std::map<double, std::size_t> GivenOnce;
+        std::vector<HeldRecord> heldRecords_;
+        bool heldForLater_ = false;  // the line being applied is held for its file's end
+        // The record being applied gives no factor (f25::RecordReading::noFactor).
+        bool noFactor_ = false;
+        double firstDrop_ = 0;  // the number of the current test location's first drop
+        LastDrop lastDrop_;
+        // The fields of the line being read, views of its text (1 to the line's count).
+        std::string_view views_[kF25MaxFields + 1];
+        std::size_t count_ = 0;  // the fields of the line being read
+        bool endComma_ = false;    // the line ends with a comma
+        bool shifted_ = false;     // the record being applied is shifted: its values written as missing
+        // Why the record being applied does not fit its layout (empty where it does): its warning,
+        // or where the calibration computes from its values, its refusal.
+        std::string misfit_;
+        // What the file has shown so far of how its writer writes its records.
+        f25::FileShown shown_;
+        std::vector<PositionsTwoWays> positionsTwoWays_;
+        bool longerNamed_ = false; // a record longer than its shape was named in a warning
+        // The station record being applied opens the file's first test location.
+        bool firstLocation_ = false;
+        // The first line, before the file showed a record of the format, whose record number
+        // is no number: refused once the file shows one (a file of another kind is refused as
+        // holding no F25 records instead).
+        std::optional<std::string> heldRefusal_;
+        // The warnings of lines of words passed over before the file showed a record of the
+        // format: given once it shows one.
+        std::vector<std::string> heldWarnings_;
+        std::map<std::size_t, SampleShape> sampleShapes_;  // the file's samples by their count of items
+        std::pair<const std::size_t, SampleShape>* lastSample_ = nullptr;  // the last sample's entry
+        LeftOut leftOut_;
+        // The sensor counts were judged when the first test location opened.
+        bool countsJudged_ = false;
+        rd::PassedOverLines passedOver_;
+        std::vector<int> passedOverNumbers_;  // their record numbers
+        // The records given that the calibration computes from (`needed` in the record table).
+        std::vector<const F25RecordRule*> neededGiven_;
+        ConverterRunState* state_ = nullptr;
+        const std::string* path_ = nullptr;
+    };
+    ReadState s_;
 };
 
 std::unique_ptr<ConverterReader> MakeF25Reader();

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -180,6 +181,12 @@ private:
     std::size_t countAsRead(const RecordReading& r) const { return r.joined ? count() - 1 : count(); }
     bool kindsFit(const RecordReading& r, bool readToo) const;
     bool wholeFits(const RecordReading& r) const;
+    // Whether `item`, read as field k of value `v`, is within what its place can hold (an item
+    // that is no number is judged by its kind).
+    bool withinBounds(const F25Value& v, std::size_t k, std::string_view item) const;
+    // The positions a reading of a position record gives: its fields from the first position to
+    // the "N0" marker.
+    std::size_t positionsOf(const RecordReading& r) const;
     // Empty where the weekday, its name and the day of the year after a date (where given)
     // name its day; else the fields that disagree and the day the date falls on. Nothing where
     // the date is no calendar date.
@@ -192,6 +199,11 @@ private:
         }
         return !whole || wholeFits(r);
     }
+    // Whether fields i and i + 1 read as one number written with a decimal comma, where one
+    // can stand (rd::SplitByDecimalComma): the one place a comma is looked for.
+    bool commaBetween(std::size_t i) const {
+        return i + 1 <= count() && rd::SplitByDecimalComma(placeHolds(rule_, i), field(i), field(i + 1));
+    }
     // The reading with fields i and i + 1 read as one number, where a decimal comma can stand
     // between them.
     std::optional<RecordReading> joinedAt(std::size_t i) const;
@@ -200,6 +212,12 @@ private:
     // (a file may write a place's text quoted in one record and bare in another).
     bool writtenAsTheFileWrites(const RecordReading& r, bool strictly) const;
     RecordReading otherDayOr(Reading otherwise) const;
+    // Whether the record is a sensor record of the other program's layout, its factor's place
+    // holding none (RecordReading::noFactor).
+    bool noFactor() const;
+    // A gain or factor that a decimal comma split, as the record itself shows it: the reading
+    // with it and the field after it read as one number.
+    std::optional<RecordReading> gainSplit(bool noFactor) const;
 
     const F25RecordRule& rule_;
     std::span<const std::string_view> fields_;
@@ -232,18 +250,12 @@ bool RecordJudge::wholeFits(const RecordReading& r) const {
                 return false;
         }
         for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k) {
-            if ((v.most[k] <= 0 && v.least[k] <= 0) || v.fields[k] > n) continue;
-            const auto x = plat::grammar::Number(asRead(v.fields[k], r));
-            if (!x) continue;
-            // A length's bounds in millimetres, in the file's unit; where it gives none, the
-            // least of inches and the most of millimetres.
-            double least = v.least[k], most = v.most[k];
-            if (v.length && shown_.lengths() != FileShown::Lengths::Millimetres) least /= 25.4;
-            if (v.length && shown_.lengths() == FileShown::Lengths::Inches) most /= 25.4;
-            if ((most > 0 && std::fabs(*x) > most) || (least > 0 && *x > 0 && *x < least)) return false;
+            if (v.read != ReadAs::Positions && v.fields[k] <= n && !withinBounds(v, k, asRead(v.fields[k], r)))
+                return false;
         }
         // The marker in the layout's last place at the latest, or in the place after it (the
-        // other program writes one place more); past the layout, what a writer adds.
+        // other program writes one place more); past the layout, what a writer adds. Each
+        // position within what its place can hold.
         if (v.read == ReadAs::Positions && n >= rule_.shape) {
             bool marker = false;
             for (std::size_t k = v.fields[0]; k <= std::min<std::size_t>(n, rule_.shape + 1u); ++k) {
@@ -253,12 +265,39 @@ bool RecordJudge::wholeFits(const RecordReading& r) const {
                     continue;
                 }
                 if (marker && k > rule_.shape) break;
-                if (marker || (!item.empty() && !plat::grammar::IsPlainNumber(item))) return false;
+                if (marker || (!item.empty() && !plat::grammar::IsPlainNumber(item)) || !withinBounds(v, 0, item))
+                    return false;
             }
             if (!marker) return false;
         }
     }
     return true;
+}
+
+bool RecordJudge::withinBounds(const F25Value& v, std::size_t k, std::string_view item) const {
+    if (v.most[k] <= 0 && v.least[k] <= 0) return true;
+    const auto x = plat::grammar::Number(item);
+    if (!x) return true;
+    // A length's bounds in millimetres, in the file's unit; where it gives none, the least of
+    // inches and the most of millimetres. A temperature's in degrees Celsius; where the file
+    // gives no unit, the most of Fahrenheit.
+    double least = v.least[k], most = v.most[k];
+    const FileShown::Units units = shown_.unitsOf(v.scale);
+    if (v.scale == Scale::Length && units != FileShown::Units::Metric) least /= 25.4;
+    if (v.scale == Scale::Length && units == FileShown::Units::English) most /= 25.4;
+    if (v.scale == Scale::Temperature && units != FileShown::Units::Metric) most = most * 9 / 5 + 32;
+    return !((most > 0 && std::fabs(*x) > most) || (least > 0 && *x > 0 && *x < least));
+}
+
+std::size_t RecordJudge::positionsOf(const RecordReading& r) const {
+    for (const F25Value& v : rule_.values) {
+        if (v.read != ReadAs::Positions) continue;
+        const std::size_t n = countAsRead(r);
+        std::size_t k = v.fields[0] + 1u;
+        while (k <= n && !plat::equalsNoCase(asRead(k, r), "N0")) ++k;
+        return k - v.fields[0];
+    }
+    return 0;
 }
 
 // The weekday (field 9, Monday 1 to Sunday 7), its name (field 10) and the day of the year
@@ -279,6 +318,8 @@ std::optional<std::string> RecordJudge::dayFault(const RecordReading& r) const {
     const std::string_view dayName = kDayNames[iso - 1];
     std::string fault;
     auto disagree = [&fault](std::string_view what, std::string_view item, std::size_t field) {
+        // A quoted text is named by what it holds, quoted once.
+        if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
         fault += (fault.empty() ? "its " : " and its ") + std::string(what) + " " + plat::grammar::Quoted(item) +
                  " (field " + std::to_string(field) + ")";
     };
@@ -312,11 +353,10 @@ std::optional<RecordReading> RecordJudge::joinedAt(std::size_t i) const {
     if (i + 1 > n || i > rule_.shape) return std::nullopt;
     // The layout's last field and the first a writer adds after it are two items.
     if (i == rule_.shape && (!valueField(rule_, i) || shown_.appends(n - rule_.shape))) return std::nullopt;
-    const std::string_view a = field(i), b = field(i + 1);
-    if (!rd::SplitByDecimalComma(placeHolds(rule_, i), a, b)) return std::nullopt;
+    if (!commaBetween(i)) return std::nullopt;
     RecordReading r;
     r.joined = i;
-    r.joinedText.assign(a).append(".").append(b);
+    r.joinedText.assign(field(i)).append(".").append(field(i + 1));
     return r;
 }
 
@@ -351,18 +391,75 @@ RecordReading RecordJudge::otherDayOr(Reading otherwise) const {
 // written where it fits so; where only the reading with two fields joined fits, a decimal
 // comma; where both fit, the one whose fields are written as the file writes their places in
 // its other records, and where that settles neither, which is meant is not known.
+// Another program writes a sensor record of serial, a number and one gain: its factor is not
+// given, where the field before the gain is a number. So it is where the file shows that its
+// writer adds a field or two at the end of every record, or that its writer is that program
+// (its position records one place longer): the field in the factor's place is one it added. A
+// record of the other shape cut short has lost its factor (its field before the gain is not a
+// number).
+bool RecordJudge::noFactor() const {
+    const std::size_t n = count();
+    if (rule_.fit != Fit::SensorShape || rule_.otherLength == 0 || n < rule_.otherLength ||
+        !plat::grammar::IsNumber(field(3)))
+        return false;
+    if (n == rule_.otherLength) return field(rule_.shape).empty();
+    const std::size_t added = n - rule_.otherLength;
+    const bool addedShown = shown_.appends(added) || (shown_.otherProgramsPositionsShown() && added <= 2);
+    return addedShown && plat::grammar::IsNumber(field(rule_.otherLength));
+}
+
+// A whole gain or factor and the field after it that read as one number written with a
+// decimal comma, where the record shows the comma: the field after it, one no value is read
+// from, begins with a zero ("1,0013" read as the factor 1), or the record holds a count of
+// fields no writer of the file writes (a load cell record of 6, between the 5 and 7 writers
+// write, or of 8; a writer that adds fields at the end of every record writes those counts and
+// its own).
+std::optional<RecordReading> RecordJudge::gainSplit(bool noFactor) const {
+    const std::size_t n = count(), added = shown_.appendedMost();
+    const bool unwritten = rule_.otherLength != 0 && n != rule_.shape && n != rule_.otherLength &&
+                           n != rule_.shape + added && n != rule_.otherLength + added;
+    for (const F25Value& v : rule_.values) {
+        const std::size_t f = v.fields[0];
+        if (v.read != ReadAs::Gain || f + 1 > n || (noFactor && f == rule_.shape)) continue;
+        const bool digitsAfter = !valueField(rule_, f + 1) && rd::FractionDigits(field(f + 1));
+        if ((!digitsAfter && !unwritten) || !commaBetween(f)) continue;
+        RecordReading r;
+        r.reading = Reading::Joined;
+        r.joined = f;
+        r.joinedBy = digitsAfter ? RecordReading::JoinedBy::DigitsAfter : RecordReading::JoinedBy::UnwrittenCount;
+        return r;
+    }
+    return std::nullopt;
+}
+
 RecordReading RecordJudge::judge() const {
+    // A sensor record of the other program's layout: no value of it stands past its gain.
+    const bool withoutFactor = noFactor();
+    if (auto split = gainSplit(withoutFactor)) return std::move(*split);
+    if (withoutFactor) {
+        RecordReading r;
+        r.noFactor = true;
+        return r;
+    }
     RecordReading r = judgeInPlace();
-    if (r.reading != Reading::Shifted && r.reading != Reading::OtherDay) return r;
     // A record its writer writes short of its layout (an end record without its weekday, a
     // GPS record without its satellites), in a file whose writer adds fields at the end of
     // every record: the added fields stand in places the writer left out. Read without them,
     // where it then fits; a record that is shifted or split within what it writes stays so.
+    // Where it reads both ways, a reading fits only with every value within what its place
+    // can hold (an added "2014" is no air temperature); a record that reads one way keeps
+    // what it holds.
     const std::size_t n = count();
-    for (std::size_t added = 1; added <= FileShown::kMostAppended && added + 1 < n; ++added) {
-        if (!shown_.appends(added)) continue;
-        RecordReading shorter = RecordJudge(rule_, fields_.first(n - added), shown_).judgeInPlace();
-        if (shorter.reading == Reading::AsWritten) {
+    auto shorterReading = [&](std::size_t added) { return shown_.appends(added) && added + 1 < n; };
+    bool readsShorter = false;
+    for (std::size_t added = 1; added <= FileShown::kMostAppended; ++added) readsShorter = readsShorter || shorterReading(added);
+    if (readsShorter && r.reading == Reading::AsWritten && r.joined == 0 && !wholeFits(r)) r.reading = Reading::Shifted;
+    if (r.reading != Reading::Shifted && r.reading != Reading::OtherDay) return r;
+    for (std::size_t added = 1; added <= FileShown::kMostAppended; ++added) {
+        if (!shorterReading(added)) continue;
+        const RecordJudge shorterJudge(rule_, fields_.first(n - added), shown_);
+        RecordReading shorter = shorterJudge.judgeInPlace();
+        if (shorter.reading == Reading::AsWritten && shorterJudge.wholeFits(shorter)) {
             shorter.passedOver = added;
             return shorter;
         }
@@ -384,7 +481,7 @@ RecordReading RecordJudge::judgeInPlace() const {
                 for (std::uint8_t f : v.fields)
                     if (f != 0 && f < n && !valueField(rule_, f + 1u) &&
                         (n < rule_.shape || shown_.writesFractionsOnly(rule_, f)) &&
-                        rd::SplitByDecimalComma(placeHolds(rule_, f), field(f), field(f + 1u)))
+                        commaBetween(f))
                         return otherDayOr(Reading::Shifted);
         return {};
     }
@@ -393,16 +490,14 @@ RecordReading RecordJudge::judgeInPlace() const {
     // writes their places.
     const bool unlikeItsFile = !shown_.appends(n - rule_.shape) && !writtenAsTheFileWrites(asWritten, false);
     std::optional<RecordReading> candidate;
-    std::vector<std::size_t> alsoJoined;
+    std::vector<RecordReading::Fitting> fitting;
     bool joinedFits = false;
     for (std::size_t j = 2; j <= rule_.shape; ++j) {
         std::optional<RecordReading> r = joinedAt(j);
         if (!r) continue;
         if (fits(*r, true, true)) {
-            if (joinedFits) {
-                alsoJoined.push_back(j);
-                continue;
-            }
+            fitting.push_back({j, positionsOf(*r)});
+            if (joinedFits) continue;
             joinedFits = true;
             candidate = std::move(r);
         } else if (!candidate) {
@@ -427,7 +522,8 @@ RecordReading RecordJudge::judgeInPlace() const {
         r.reading = Reading::Shifted;
         return r;
     }
-    r.alsoJoined = std::move(alsoJoined);
+    fitting.insert(fitting.begin(), {0, positionsOf(asWritten)});
+    r.fitting = std::move(fitting);
     // Both fit: what the file's other records show may settle it.
     const bool writtenAsWritten = writtenAsTheFileWrites(asWritten, true),
                joinedAsWritten = writtenAsTheFileWrites(r, true);
@@ -468,10 +564,11 @@ void FileShown::learn(const F25RecordRule& rule, std::span<const std::string_vie
     else if (quiet < kQuietRecords)
         ++quiet;
     for (const F25Value& v : rule.values)
-        if (v.lengthUnit && v.fields[0] <= n) {
+        if (v.unitOf != Scale::None && v.fields[0] <= n) {
             const std::string_view code = plat::TrimSpacesAndTabs(fields[v.fields[0] - 1]);
-            if (code == "0") lengths_ = Lengths::Millimetres;
-            if (code == "1") lengths_ = Lengths::Inches;
+            Units& units = units_[static_cast<std::size_t>(v.unitOf)];
+            if (code == "0") units = Units::Metric;
+            if (code == "1") units = Units::English;
         }
     countLength(rule, n);
 }
@@ -503,6 +600,8 @@ bool FileShown::asWritten(const F25RecordRule& rule, std::size_t place, std::str
     if ((shown & (kFraction | kWhole)) == 0) return false;
     return !strictly || !(form & kFraction) || (shown & kFraction);
 }
+
+FileShown::Units FileShown::unitsOf(Scale scale) const { return units_[static_cast<std::size_t>(scale)]; }
 
 bool FileShown::writesFractionsOnly(const F25RecordRule& rule, std::size_t place) const {
     if (forms_.empty() || place > kF25MaxFields) return false;
@@ -549,9 +648,57 @@ RecordReading JudgeRecord(std::string_view record, const FileShown& shown) {
     return JudgeRecord(*split.rule, split.fields(), shown);
 }
 
+bool OtherProgramsPositions(const F25RecordRule& rule, std::span<const std::string_view> fields) {
+    const std::size_t n = fields.size();
+    if (rule.shape == 0 || n <= rule.shape) return false;
+    for (const F25Value& v : rule.values)
+        if (v.read == ReadAs::Positions) {
+            for (std::size_t k = rule.shape + 1u; k <= n; ++k)
+                if (!plat::equalsNoCase(plat::TrimSpacesAndTabs(fields[k - 1]), "N0")) return false;
+            return true;
+        }
+    return false;
+}
+
+RecordReading JudgeAndLearn(const F25RecordRule& rule, std::span<const std::string_view> fields, FileShown& shown) {
+    RecordReading r = JudgeRecord(rule, fields, shown);
+    if (r.reading == Reading::AsWritten && !r.noFactor) shown.learn(rule, fields.first(fields.size() - r.passedOver));
+    if (OtherProgramsPositions(rule, fields)) shown.otherProgramsPositions();
+    return r;
+}
+
 void LearnRecord(FileShown& shown, std::string_view record) {
     const SplitRecord split(record);
-    if (split.rule) shown.learn(*split.rule, split.fields());
+    if (split.rule) JudgeAndLearn(*split.rule, split.fields(), shown);
+}
+
+void PrintTo(const FileShown& shown, std::ostream* os) {
+    // A form's bits by name, a whole number by its digits.
+    auto forms = [](std::uint8_t f) {
+        std::string t;
+        if (f & kQuoted) t += " quoted";
+        if (f & kWord) t += " word";
+        if (f & kFraction) t += " fraction";
+        for (std::size_t d = 0; d < 5; ++d)
+            if (f & (kDigits1 << d)) t += " " + std::to_string(d + 1) + (d == 4 ? "+" : "") + "-digit";
+        return t;
+    };
+    *os << "{";
+    constexpr std::size_t places = kF25MaxFields + 1;
+    for (std::size_t r = 0; r < std::size(kF25Records) && !shown.forms_.empty(); ++r)
+        for (std::size_t i = 0; i < places; ++i)
+            if (const std::uint8_t f = shown.forms_[r * places + i])
+                *os << " " << kF25Records[r].first << "." << i << ":" << forms(f) << ";";
+    static constexpr const char* kParts[] = {"years", "months", "days", "hours", "minutes"};
+    for (std::size_t p = 0; p < std::size(kParts); ++p)
+        if (shown.parts_[p]) *os << " " << kParts[p] << ":" << forms(shown.parts_[p]) << ";";
+    *os << " records at their layout " << shown.laidOut_ << ", 1 past it " << shown.appended_[1] << ", 2 past it "
+        << shown.appended_[2] << ", more " << shown.longer_;
+    if (shown.otherProgramsPositions_) *os << "; the other program's positions";
+    static constexpr const char* kUnits[] = {"not given", "metric", "English"};
+    *os << "; lengths " << kUnits[static_cast<std::size_t>(shown.units_[static_cast<std::size_t>(Scale::Length)])]
+        << ", temperatures "
+        << kUnits[static_cast<std::size_t>(shown.units_[static_cast<std::size_t>(Scale::Temperature)])] << " }";
 }
 
 }  // namespace f25

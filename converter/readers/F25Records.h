@@ -52,6 +52,13 @@ enum class ReadAs : std::uint8_t {
     Time,                // hour and minute
 };
 
+// The unit a value's bounds are in, taken into the unit record 5010 gives its kind.
+enum class Scale : std::uint8_t {
+    None,
+    Length,       // millimetres, or inches where the file's lengths are
+    Temperature,  // degrees Celsius, or Fahrenheit where the file's temperatures are
+};
+
 // Where a value is written.
 enum class Into : std::uint8_t {
     Nothing,
@@ -103,6 +110,7 @@ using f25table::Into;
 using f25table::Need;
 using f25table::NotAvailable;
 using f25table::ReadAs;
+using f25table::Scale;
 using f25table::Step;
 using f25table::Target;
 
@@ -116,17 +124,19 @@ struct F25Value {
     bool append = false;           // appended to the list the key holds (", " between), not set
     std::string_view after = {};   // written after the value
     std::span<const f25table::Unit> units = {};
-    // The most each field's number can be, from zero either way, where a longer record's
-    // readings are judged (0: no bound): what its place can hold (a plate radius some tens to a
-    // few hundred millimetres, a latitude within 90 degrees, a longitude within 180).
+    // The most each field's number can be, from zero either way, where a record's readings are
+    // judged against each other (0: no bound): what its place can hold (a plate radius some tens
+    // to a few hundred millimetres, a sensor within a few metres of the plate, a latitude within
+    // 90 degrees, a longitude within 180, a temperature within 100 degrees Celsius, a device's
+    // -99.9 for a sensor not fitted included). The positions' bound holds for each of them.
     float most[3] = {0, 0, 0};
     // The least each field's number can be where it is more than 0 (a length 0 or less is not
     // given), judged as `most` is.
     float least[3] = {0, 0, 0};
-    // Its bounds are in millimetres, and taken into the unit of the file's lengths.
-    bool length = false;
-    // The unit code of the file's lengths (the plate and the sensor positions).
-    bool lengthUnit = false;
+    // The unit of its bounds, taken into the unit of the file's values of that kind.
+    Scale scale = Scale::None;
+    // A unit code of record 5010: the unit of the file's values of that kind.
+    Scale unitOf = Scale::None;
     // A gain that lies near 1 (a sensor's, the load cell's gain): one far from it is warned
     // (rd::WarnGainFarFromOne). The load cell's factor lies anywhere.
     bool nearOne = false;
@@ -199,6 +209,11 @@ constexpr Target file(std::string_view section, std::string_view key) { return {
 constexpr Target fileStart(std::string_view key) { return {Into::FileStart, kOpsInfo, key}; }
 constexpr Target location(std::string_view key) { return {Into::Location, {}, key}; }
 
+// The farthest a sensor stands from the plate's centre, in the file's unit of lengths: a few
+// metres in millimetres, and no tighter in inches (a file may write its positions in inches
+// with the figures of millimetres).
+inline constexpr float kMostPosition = 5000;
+
 // The sensor records' layout: record number, serial, a field, gain and factor.
 inline constexpr const char* kSensorRecord = "the sensor record";
 
@@ -216,12 +231,12 @@ inline constexpr F25RecordRule kF25Records[] = {
     {.first = 5003, .last = 5003, .content = false, .shape = 5, .name = "the operator record"},
     {.first = 5010, .last = 5010, .content = true,
      .values = {{.read = ReadAs::UnitCode, .fields = {2}, .names = {"the temperature unit code"},
-                 .to = {file(kUnits, "TemperatureUnits")}, .units = kTemperatureUnits},
+                 .to = {file(kUnits, "TemperatureUnits")}, .units = kTemperatureUnits, .unitOf = Scale::Temperature},
                 {.read = ReadAs::UnitCode, .fields = {6}, .names = {"the deflection unit code"},
                  .to = {file(kUnits, "DeflectionUnits")}, .units = kDeflectionUnits},
                 {.read = ReadAs::UnitCode, .fields = {7}, .names = {"the sensor location unit code"},
                  .to = {file(kUnits, "SensorsLocationUnits"), file(kUnits, "LoadPlateRadiusUnits")},
-                 .units = kLengthUnits, .lengthUnit = true},
+                 .units = kLengthUnits, .unitOf = Scale::Length},
                 {.read = ReadAs::UnitCode, .fields = {9}, .names = {"the station unit code"},
                  .to = {file(kUnits, "TestLocationUnits")}, .units = kStationUnits},
                 {.read = ReadAs::UnitCode, .fields = {12}, .names = {"the load unit code"},
@@ -235,17 +250,17 @@ inline constexpr F25RecordRule kF25Records[] = {
     // The radius or diameter, then 18 places: the sensors' positions, "N0" in each other.
     {.first = 5020, .last = 5020, .content = true,
      .values = {{.read = ReadAs::Number, .fields = {2}, .names = {"the load plate radius"},
-                 .to = {file(kDevConfig, "LoadPlateRadius")}, .most = {1000}, .least = {20}, .length = true},
+                 .to = {file(kDevConfig, "LoadPlateRadius")}, .most = {1000}, .least = {20}, .scale = Scale::Length},
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the X-axis distance"},
-                 .to = {file(kDevConfig, "DeflectionSensorXAxisDistances"),
-                        file(kDevConfig, "NumberOfDeflectionSensors")}}},
+                 .to = {file(kDevConfig, "DeflectionSensorXAxisDistances"), file(kDevConfig, "NumberOfDeflectionSensors")},
+                 .most = {kMostPosition}}},
      .shape = 20, .needed = Need::Always, .name = "the record of the X-axis distances"},
     {.first = 5021, .last = 5021, .content = true,
      .values = {{.read = ReadAs::Diameter, .fields = {2}, .names = {"the load plate diameter"},
-                 .to = {file(kDevConfig, "LoadPlateRadius")}, .most = {2000}, .least = {40}, .length = true},
+                 .to = {file(kDevConfig, "LoadPlateRadius")}, .most = {2000}, .least = {40}, .scale = Scale::Length},
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the Y-axis distance"},
-                 .to = {file(kDevConfig, "DeflectionSensorYAxisDistances"),
-                        file(kDevConfig, "NumberOfDeflectionSensors")}}},
+                 .to = {file(kDevConfig, "DeflectionSensorYAxisDistances"), file(kDevConfig, "NumberOfDeflectionSensors")},
+                 .most = {kMostPosition}}},
      .shape = 20, .needed = Need::WhereGarbled, .name = "the record of the Y-axis distances"},
     {.first = 5022, .last = 5022, .content = false, .shape = 9, .name = "the record 5022"},
     {.first = 5023, .last = 5023, .content = false, .shape = 11, .name = "the record 5023"},
@@ -324,7 +339,7 @@ inline constexpr F25RecordRule kF25Records[] = {
     {.first = 5303, .last = 5303, .content = true,
      .values = {{.read = ReadAs::Temperatures, .fields = {5, 4, 3},
                  .names = {"the air temperature", "the surface temperature", "the mid-depth temperature"},
-                 .to = {location("TestTemperatures")}},
+                 .to = {location("TestTemperatures")}, .most = {100, 100, 100}, .scale = Scale::Temperature},
                 {.read = ReadAs::TemperatureSensors, .fields = {5, 4, 3},
                  .names = {"the air temperature", "the surface temperature", "the mid-depth temperature"},
                  .to = {file(kDevConfig, "NumberOfTemperatureSensors"), file(kDevConfig, "TemperatureSensorUse")}}},

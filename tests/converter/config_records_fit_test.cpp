@@ -88,7 +88,6 @@ TEST_P(ConfigRecordFit, IsRefusedOrConvertsWithEveryValueInItsPlace) {
     EXPECT_TRUE(seams.box.asked.empty());
 }
 
-constexpr const char* kSplitNumber = "is no gain or factor: digits that begin with a zero are what follows a decimal comma";
 constexpr const char* kSensorShape = "where the file's other sensor records hold 5";
 constexpr const char* kNul = "a NUL byte: the file holds binary data";
 
@@ -96,19 +95,16 @@ const ConfigCase kConfigRecordFitFilesCases[] = {
         // F25, the stand's warm-up file: the records, and a comma where only the
         // count of fields tells.
         ConfigCase{"F25SensorGainWithADecimalComma", 1, "WarmUp.F25", "\"GP-4103\",0,1.0103,1", "\"GP-4103\",0,1,0103,1",
-                   10, "the sensor record \"5203,\"GP-4103\",0,1,0103,1\": its calibration factor \"0103\" is no gain"},
+                   10, "the sensor record's gain (field 4) \"1,0103\" holds a decimal comma"},
         ConfigCase{"F25LoadCellGainWithADecimalComma", 1, "WarmUp.F25", "0,1.0013,1", "0,1,0013,1", 7,
-                   "the load cell record \"5200,\"LC-7001\",0,1,0013,1\": its calibration factor \"0013\" is no gain"},
+                   "the load cell record's gain (field 4) \"1,0013\" holds a decimal comma"},
         ConfigCase{"F25SensorGainLessThanOneWithADecimalComma", 1, "WarmUp.F25", "0,0.9987,1", "0,0,9987,1", 9,
-                   "its gain \"0\" and the field after it, \"9987\", read together as one number written with a decimal "
-                   "comma"},
+                   "the sensor record's gain (field 4) \"0,9987\" holds a decimal comma"},
         ConfigCase{"F25SensorFactorWithADecimalComma", 1, "WarmUp.F25", "0,1.0056,1\r\n", "0,1.0056,1,0\r\n", 12,
-                   "the sensor record \"5205,\"GP-4105\",0,1.0056,1,0\": its calibration factor \"1\" and the field "
-                   "after it, \"0\", read together as one number written with a decimal comma (\"1,0\"), and the record "
-                   "holds 6 fields, a count no writer writes it with"},
+                   "the sensor record's calibration factor (field 5) \"1,0\" holds a decimal comma: the sensor record "
+                   "\"5205,\"GP-4105\",0,1.0056,1,0\" holds 6 fields, a count no writer of the file writes it with"},
         ConfigCase{"F25SensorGainWithOneDecimalAfterAComma", 1, "WarmUp.F25", "0,0.9968,1", "0,1,5,1", 13,
-                   "its gain \"1\" and the field after it, \"5\", read together as one number written with a decimal "
-                   "comma (\"1,5\")"},
+                   "the sensor record's gain (field 4) \"1,5\" holds a decimal comma"},
         ConfigCase{"F25SensorGainThatIsNoNumber", 1, "WarmUp.F25", "0,0.9912,1", "0,0.99;12,1", 11,
                    "its gain \"0.99;12\" is not one number"},
         ConfigCase{"F25LoadCellWithMoreFieldsConverts", 1, "WarmUp.F25", "0,1.0013,1\r\n", "0,1.0013,1,0,0\r\n",
@@ -132,21 +128,22 @@ const ConfigCase kConfigRecordFitFilesCases[] = {
                    "gives the positions of 7 sensors where the file's sensor records give 6 sensors"},
         // F25, a field file of nine sensors (blanks around its values).
         ConfigCase{"FieldF25SensorGainWithADecimalComma", 1, "FieldF25.F25", "\"7003\", ,1.002,", "\"7003\", ,1,002,",
-                   13, "its calibration factor \"002\" is no gain"},
+                   13, "the sensor record's gain (field 4) \"1,002\" holds a decimal comma"},
         ConfigCase{"FieldF25LoadCellGainWithADecimalComma", 1, "FieldF25.F25", "  , 1.003, 1.000", "  , 1,003, 1.000",
-                   10, kSplitNumber},
+                   10, "the load cell record's gain (field 4) \"1,003\" holds a decimal comma"},
         // F25: a record holds the fields of one of its layouts (the load cell record 5 or
         // 7), and gives them once.
         ConfigCase{"F25LoadCellGainWithOneDecimalAfterAComma", 1, "WarmUp.F25", "0,1.0013,1\r\n", "0,1,5,1\r\n", 7,
-                   "the load cell record \"5200,\"LC-7001\",0,1,5,1\": its gain \"1\" and the field after it, \"5\", read "
-                   "together as one number written with a decimal comma"},
+                   "the load cell record's gain (field 4) \"1,5\" holds a decimal comma: the load cell record "
+                   "\"5200,\"LC-7001\",0,1,5,1\" holds 6 fields, a count no writer of the file writes it with"},
         ConfigCase{"F25LoadCellFactorWithADecimalComma", 1, "WarmUp.F25", "0,1.0013,1\r\n", "0,1.0013,1,0013\r\n", 7,
-                   "the load cell record \"5200,\"LC-7001\",0,1.0013,1,0013\": its calibration factor \"1\" is followed by "
-                   "\"0013\""},
+                   "the load cell record's calibration factor (field 5) \"1,0013\" holds a decimal comma: the load cell "
+                   "record \"5200,\"LC-7001\",0,1.0013,1,0013\" holds 6 fields, and the field after it, \"0013\", begins "
+                   "with a zero"},
         ConfigCase{"FieldF25LoadCellGainWithOneDecimalAfterAComma", 1, "FieldF25.F25", "\"9410\",  , 1.003, 1.000",
                    "\"149\",2,1,5, 90.5, -1.89, 1.666", 10,
-                   "the load cell record \"5200,\"149\",2,1,5, 90.5, -1.89, 1.666\": its gain \"1\" and the field after "
-                   "it, \"5\", read together as one number written with a decimal comma"},
+                   "the load cell record's gain (field 4) \"1,5\" holds a decimal comma: the load cell record "
+                   "\"5200,\"149\",2,1,5, 90.5, -1.89, 1.666\" holds 8 fields, a count no writer of the file writes it with"},
         ConfigCase{"FieldF25LoadCellOfTheFieldLayoutConverts", 1, "FieldF25.F25", "\"9410\",  , 1.003, 1.000",
                    "\"149\",2,1.5, 90.5, -1.89, 1.666", kConverts,
                    "LoadCellCalibrationFactor = 90.5\r\nLoadCellCalibrationCenterGain = 1.5\r\n"},
@@ -252,9 +249,8 @@ TEST(ConfigRecordFitF25, EverySensorRecordWithOneFieldTooManyIsRefused) {
     const fs::path output = velkorn::OutputFileNameFor(input.string());
     const ConfigOutcome r = convertFile(input, 1);
     EXPECT_FALSE(r.written);
-    EXPECT_EQ(r.error.rfind(input.string() + ": line 8: the sensor record \"5201,\"GP-4101\",0,1,5,1\": its gain \"1\" "
-                                              "and the field after it, \"5\", read together as one number written with a "
-                                              "decimal comma",
+    EXPECT_EQ(r.error.rfind(input.string() + ": line 8: the sensor record's gain (field 4) \"1,5\" holds a decimal "
+                                              "comma: the sensor record \"5201,\"GP-4101\",0,1,5,1\" holds 6 fields",
                             0),
               0u)
         << r.error;

@@ -410,6 +410,9 @@ void CommaInPlace(const Place& p, bool otherProgram) {
             const f25gen::Converted r = f25gen::Convert(lines);
             if (r.refusal) {
                 if (namedLine(*r.refusal) != line) faults.add(name + ": refused naming another line: " + *r.refusal);
+                // Its cause said: the decimal comma.
+                else if (r.refusal->find("decimal comma") == std::string::npos)
+                    faults.add(name + ": refused with another cause: " + *r.refusal);
                 continue;
             }
             if (p.computed) {

@@ -569,7 +569,7 @@ TEST(F25, AFileConvertedAfterAnotherGivesWhatItGivesFirst) {
     F25Reader reader;
     calibdata::PDDXFile a(VelkornPDDXSchema()), b(VelkornPDDXSchema());
     reader.ReadText(first, "t/RUN.F25", a, batch);
-    EXPECT_TRUE(reader.MetricUnits);
+    EXPECT_TRUE(reader.MetricUnits());
     reader.ReadText(second, "t/RUN.F25", b, batch);
     EXPECT_EQ(PDDXOutput(b), expected);
 }

@@ -325,6 +325,10 @@ const JudgedCase kJudgedCases[] = {
     // place: the file's other station records settle it.
     {"WholeStationLongerShown", {kStation}, "5301,1,1,4,2,53226,1,1,\"L1\",2013,05,10,09,12,0", R::AsWritten, 0},
     {"WholeStationLongerNothingShown", {}, "5301,1,1,4,2,53226,1,1,\"L1\",2013,05,10,09,12,0", R::Ambiguous, 6},
+    // A record not read as written shows nothing of how its file writes a place: its split
+    // station teaches no whole station, nor its shifted lane a bare one.
+    {"NothingLearnedFromARecordNotReadAsWritten", {"5301,1,1,4,2,53226,5,1,1,\"L1\",2013,05,10,09,12"},
+     "5301,1,1,4,2,53226,1,1,\"L1\",2013,05,10,09,12,0", R::Ambiguous, 6},
     // A station written with a decimal comma: only joined does it fit.
     {"StationWithADecimalComma", {kStation}, "5301,1,1,4,2,53226,5,1,1,\"L1\",2013,05,10,09,12", R::Joined, 6},
     // A temperature with a decimal comma at the end of its record, or a field added after it.
@@ -341,6 +345,8 @@ const JudgedCase kJudgedCases[] = {
     // position as one number; the sensors settle it (the reader, not the record).
     {"OtherProgramsPositions", {},
      "5020,150,0,200,300,450,600,900,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0", R::Ambiguous, 2},
+    // A sensor 60 m from the plate is none: only the reading that puts none there fits.
+    {"PositionNoSensorHas", {}, "5020,150,0,300,60000,5,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0", R::Joined, 4},
     // A plate radius of 15 mm is no plate's: the reading that gives it does not fit.
     {"RadiusNoPlateHas", {"5010,0,0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0,\"M25\""},
      "5020,15,0,200,300,450,600,900,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0,N0", R::Shifted, 2},
@@ -349,11 +355,13 @@ const JudgedCase kJudgedCases[] = {
 class F25Readings : public skmtest::CaseTest<JudgedCase> {};
 TEST_P(F25Readings, AreJudgedFromTheRecordItsLayoutAndWhatTheFileShowed) {
     const JudgedCase& c = GetParam();
+    // Learned as the reader learns the records before it: only those read as written.
     f25::FileShown shown;
     for (const char* record : c.shown) f25::LearnRecord(shown, record);
     const f25::RecordReading r = f25::JudgeRecord(c.record, shown);
-    EXPECT_EQ(static_cast<int>(r.reading), static_cast<int>(c.reading));
-    EXPECT_EQ(r.joined, c.reading == R::AsWritten || c.reading == R::OtherDay ? 0u : c.joined);
+    EXPECT_EQ(static_cast<int>(r.reading), static_cast<int>(c.reading)) << testing::PrintToString(shown);
+    EXPECT_EQ(r.joined, c.reading == R::AsWritten || c.reading == R::OtherDay ? 0u : c.joined)
+        << testing::PrintToString(shown);
 }
 INSTANTIATE_TEST_SUITE_P(Table, F25Readings, skmtest::rowsOf(kJudgedCases), skmtest::caseName<JudgedCase>);
 

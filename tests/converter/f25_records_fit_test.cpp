@@ -174,7 +174,7 @@ TEST(F25RecordsFit, TheRecordsJudgedByTheirFields) {
          "the facility record \"5031,\"I-95\",x,x,x,\"Flexible\"\" holds 6 fields, more than the 5"},
         {"UnitsRecord", "e,f,0\r\n", "e,f,0,0,0\r\n", Ends::Plain, 4, ""},
         {"LoadCellFactor", "1.002,0.998", "1.002,0,998", Ends::Refused, 11,
-         "its calibration factor \"0\" and the field after it, \"998\", read together as one number"},
+         "the load cell record's calibration factor (field 5) \"0,998\" holds a decimal comma"},
     };
     const Edited plain = convertF25(JoinLines(run1));
     ASSERT_FALSE(plain.refusal);

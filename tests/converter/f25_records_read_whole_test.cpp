@@ -149,8 +149,8 @@ TEST(F25LongerRecords, AreReadAsWrittenOrNamedByTheReadingThatFits) {
          "5301,1,1,4,2,38100,1,1,\"L1      \",2019,06,18,10,31,0", Ends::Longer, ""},
         {"StationWithADecimalComma", "5301,1,1,4,2,     0.000,1,1,\"L1      \",2019,06,18,10,31",
          "5301,1,1,4,2,38100,5,1,1,\"L1      \",2019,06,18,10,31", Ends::Warned,
-         "fit their places with its fields 6 and 7 read as one number, a comma within it (\"38100,5\"), and not as "
-         "written; written as missing"},
+         "fit their places only with fields 6 and 7 read as one number, a decimal comma between them (\"38100,5\"); "
+         "written as missing"},
         {"MinuteSplit", "5301,1,1,4,2,     0.000,1,1,\"L1      \",2019,06,18,10,31",
          "5301,1,1,4,2,     0.000,1,1,\"L1      \",2019,06,18,10,3,1", Ends::Warned,
          "a decimal comma or an item too many shifted its values"},
@@ -224,15 +224,17 @@ TEST(F25GainsAndFactors, ADecimalCommaInOneIsRefusedOrTheRecordNamed) {
     } cases[] = {
         // A load cell record of 6 fields lies between the 5 and 7 writers write.
         {"FactorOfOneDigitInARecordOfNoWrittenLength", true, "5200,", "5200,\"LC-7001\",0,1.0013,1,5",
-         "its calibration factor \"1\" and the field after it, \"5\", read together as one number written with a "
-         "decimal comma (\"1,5\"), and the record holds 6 fields, a count no writer writes it with",
+         "the load cell record's calibration factor (field 5) \"1,5\" holds a decimal comma: the load cell record "
+         "\"5200,\"LC-7001\",0,1.0013,1,5\" holds 6 fields, a count no writer of the file writes it with",
          "", ""},
         {"GainOfOneDigitInARecordOfNoWrittenLength", true, "5201,", "5201,\"GP-4101\",0,1,1,0.5",
-         "its gain \"1\" and the field after it, \"1\", read together as one number", "", ""},
+         "the sensor record's gain (field 4) \"1,1\" holds a decimal comma", "", ""},
         // In a record of a written length a factor followed, in a field passed over, by two
         // digits is one split by a decimal comma.
         {"FactorFollowedByTwoDigitsInTheFieldLayout", false, "5200,", "5200,\"9410\",0, 1.003, 1,05,  7.129",
-         "its calibration factor \"1\" is followed by \"05\", digits that begin with a zero", "", ""},
+         "the load cell record's calibration factor (field 5) \"1,05\" holds a decimal comma: the load cell record "
+         "\"5200,\"9410\",0, 1.003, 1,05,  7.129\" holds 7 fields, and the field after it, \"05\", begins with a zero",
+         "", ""},
         // Another program's sensor record (serial, a number, one gain) gives no factor; a
         // record of that count whose field before the gain is no number has lost its factor.
         {"FourFieldsWithoutANumberBeforeTheGain", false, "5203,", "5203,\"7003    \",x,1.002",
