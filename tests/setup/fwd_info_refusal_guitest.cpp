@@ -124,8 +124,7 @@ TEST_F(FWDRefusalTest, AWarmUpFileWithAGainWrittenWithADecimalCommaShowsTheConve
     ASSERT_EQ(withConverter.box.asked.size(), 1u);
     const std::string& message = withConverter.box.asked[0].text;
     EXPECT_EQ(message.rfind("There was a problem reading the PDDX file.\r\nVelkorn: ", 0), 0u) << message;
-    EXPECT_NE(message.find("WarmUp.F25: line 22: the sensor record \"5203,\"GP-4103\",0,1,0103,1\": its calibration "
-                           "factor \"0103\" is no gain or factor"),
+    EXPECT_NE(message.find("WarmUp.F25: line 22: the sensor record's gain (field 4) \"1,0103\" holds a decimal comma"),
               std::string::npos)
         << message;
     EXPECT_EQ(pageAndState(), before);
