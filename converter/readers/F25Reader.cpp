@@ -164,6 +164,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     PendingPosition.reset();
     PositionGiven = false;
     DropsRead = false;
+    stationRecords_ = {};
     RecordSeen = false;
     heldRefusal_.reset();
     heldWarnings_.clear();
@@ -206,6 +207,9 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
             heldRecords_.push_back({std::string(line), lineNumber, warned, state.Warnings.size() - warned});
     });
     rejudgeHeldRecords(pddx);
+    if (PendingPosition)
+        warn("line " + std::to_string(stationRecords_.pending.line) + ": " + stationRecords_.pending.record +
+             " is followed by no station record: its position is given to no test location");
     NeededRecordsGiven(path);
     settlePositions(pddx);
     SensorRecordsFit(path);
@@ -334,6 +338,8 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
         // takes its position with it.
         std::optional<std::string> position = std::move(PendingPosition);
         PendingPosition.reset();
+        OnceRecord pending = std::move(stationRecords_.pending);
+        stationRecords_ = {};
         if (SkipFirstStation) {
             SkipFirstStation = false;
             // It opens no test location, but shows how the file writes a station record.
@@ -356,12 +362,15 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
         if (position) {
             CurrentTestLocation->MutableElements()["GPSLocation"].setValue(std::move(*position));
             PositionGiven = true;
+            stationRecords_.position = std::move(pending);
         }
         std::int16_t locations = 0;
         firstLocation_ = calibdata::pddx::TryWhole16(
                              Element(pddx, kDeflData, calibdata::pddx::kNumberOfTestLocations).Value(), locations) &&
                          locations == 1;
     }
+
+    if (heldOncePerStation(rule) && leftOutAsGivenAgain(rule)) return;
 
     // One loop over the record's values, in the table's order. A value that is not one
     // number refuses the file before the record's count of fields is judged (its message
@@ -1046,6 +1055,67 @@ void F25Reader::SamplesAgree(const std::string& path) const {
                                     "one's sample");
 }
 
+// A record a test location holds once, given again under it: where its station record between
+// them is lost, or a writer wrote it twice. Neither value is lost without a word. A GPS record
+// belongs to the station record it stands next to: one before a station record waits for it
+// (PendingPosition), one after it and before its drops is its station's.
+bool F25Reader::leftOutAsGivenAgain(const F25RecordRule& rule) {
+    StationRecords& s = stationRecords_;
+    const std::string line = std::to_string(CurrentLine);
+    OnceRecord now{&rule, CurrentLine, rule.name + rd::ShownRecord(CurrentRecord)};
+    auto secondOf = [&](const std::string& location, const OnceRecord& first, std::string_view cause,
+                        std::string_view values) {
+        const std::string firstLine = std::to_string(first.line);
+        warn("line " + line + ": " + now.record + " is the second " + std::string(rule.name).substr(4) + " of " +
+             location + " (line " + firstLine + " gave its first, " + first.record + ")" + std::string(cause) + ": " +
+             location + " keeps the " + std::string(values) + " of line " + firstLine + ", and line " + line +
+             " is left out");
+    };
+    const bool gps = std::any_of(std::begin(rule.values), std::end(rule.values),
+                                 [](const F25Value& v) { return v.to[0].into == Into::GpsPosition; });
+    if (gps) {
+        if (CurrentTestLocation && !DropsRead && !PositionGiven) {
+            s.position = std::move(now);
+            s.positionAfter = true;
+            return false;
+        }
+        if (CurrentTestLocation && !DropsRead && s.positionAfter) {
+            secondOf(CurrentTestLocation->Handle(), s.position, "", "position");
+            return true;
+        }
+        // Held for the next station record, which takes the later of two.
+        if (PendingPosition)
+            warn("line " + line + ": " + now.record + " follows " + s.pending.record + " of line " +
+                 std::to_string(s.pending.line) +
+                 " with no station record between them, as where a station record is lost: the next station "
+                 "record takes the position of line " +
+                 line + ", and line " + std::to_string(s.pending.line) + " is left out");
+        s.pending = std::move(now);
+        return false;
+    }
+    // Before the first test location no station holds it.
+    if (!CurrentTestLocation) return false;
+    for (const OnceRecord& first : s.given)
+        if (first.rule == &rule) {
+            secondOf(CurrentTestLocation->Handle(), first, ", as where the station record between them is lost",
+                     "values");
+            return true;
+        }
+    s.given.push_back(std::move(now));
+    return false;
+}
+
+void F25Reader::secondPositionBeforeDrops() {
+    const OnceRecord& first = stationRecords_.position;
+    const std::string location = CurrentTestLocation->Handle();
+    warn("line " + std::to_string(stationRecords_.pending.line) + ": " + stationRecords_.pending.record +
+         " is the second GPS record of " + location + ", after its station record and before its drops (line " +
+         std::to_string(first.line) + " gave its first, " + first.record + ", before its station record): " +
+         location + " keeps the position of line " + std::to_string(first.line) + ", and line " +
+         std::to_string(stationRecords_.pending.line) + " is left out");
+    PendingPosition.reset();
+}
+
 // A station's drops are numbered along its sequence (by drop or by drop height, rising or
 // falling), which never comes back to its first number once it has left it: a drop that does
 // begins another station's sequence, whose station record was lost. Its drops are kept where
@@ -1119,6 +1189,8 @@ void F25Reader::drop(std::size_t n, double number, calibdata::PDDXFile& pddx) {
     }
     calibdata::PDDXSection& location = *CurrentTestLocation;
     recordSeen();
+    // A position held for the next station before this one's drops begin was written for it.
+    if (!DropsRead && PendingPosition) secondPositionBeforeDrops();
     if (DropDataMode) {
         const std::int16_t last =
             calibdata::pddx::ReadCounter(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),

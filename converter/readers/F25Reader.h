@@ -279,6 +279,28 @@ private:
     // A drop of the current test location numbered `number`: warned where the location's
     // drop numbers start again (the records of a station lost before it).
     void dropNumbered(double number);
+    // The records a test location holds once (f25table::heldOncePerStation): a second one under
+    // it is named with the line of the first. A comment or temperature record keeps its first;
+    // of two GPS records, the station keeps the one nearer its station record: the later of two
+    // before it, the first after it.
+    struct OnceRecord {
+        const F25RecordRule* rule = nullptr;
+        std::size_t line = 0;
+        std::string record;  // as a message shows it
+    };
+    struct StationRecords {
+        std::vector<OnceRecord> given;  // the comment and temperature records of the current test location
+        OnceRecord position;            // the GPS record that gave it its position
+        bool positionAfter = false;     // that record came after its station record
+        OnceRecord pending;             // the GPS record of PendingPosition
+    } stationRecords_;
+    // Whether the record being applied, one a test location holds once, is left out (named in a
+    // warning); notes it where it is kept.
+    bool leftOutAsGivenAgain(const F25RecordRule& rule);
+    // A position held for the next station that came after the current one's station record and
+    // before its drops, where the station holds one from before its station record: named, and
+    // left out.
+    void secondPositionBeforeDrops();
     double firstDrop_ = 0;  // the number of the current test location's first drop
     struct LastDrop {
         double number = 0;
