@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -86,6 +87,29 @@ StationSpan stationSpan(const f25gen::File& f, int index) {
     return {};
 }
 
+// The file with station `index`'s drops left out (a station of no drops: its GPS record after
+// its station record may be the next station's).
+f25gen::File withoutDrops(const f25gen::File& plain, int index) {
+    const StationSpan span = stationSpan(plain, index);
+    f25gen::File f = plain;
+    f.lines.clear();
+    f.kinds.clear();
+    std::vector<std::size_t> now(plain.lines.size() + 1, 0);  // by line of the plain file, from 1
+    for (std::size_t i = 0; i < plain.lines.size(); ++i) {
+        if (i >= span.record && i < span.end && plain.kinds[i] == "drop") continue;
+        f.lines.push_back(plain.lines[i]);
+        f.kinds.push_back(plain.kinds[i]);
+        now[i + 1] = f.lines.size();
+    }
+    const std::string location = "Test Location " + std::to_string(index) + "/";
+    std::erase_if(f.expected, [&](const auto& kv) {
+        return kv.first.rfind(location + "DropData_", 0) == 0;
+    });
+    for (auto& [key, v] : f.expected) v.line = now[v.line];
+    f.expected[location + "NumberOfDrops"] = {"0", now[span.record + 1]};
+    return f;
+}
+
 // A second record of each kind, its values other than any station's, and the keys it gives
 // (the end of their names) with their values: its test location's first.
 struct Second {
@@ -141,14 +165,16 @@ using SwappedRecords = skmtest::Rows;
 using OnceEach = skmtest::Rows;
 
 // Every kind given a second time after every line of every station (its GPS record after its
-// own GPS record too): one warning, naming the second record's line and the line it competes
-// with, one of them left out; the data set is the plain file's, but where the second is kept,
-// its value in place of the other's.
+// own GPS record too), the station with its drops or without: one warning, naming the second
+// record's line and the line it competes with, one of them left out; the data set is the
+// plain file's, but where the second is kept, its value in place of the other's.
 TEST_P(GivenTwice, IsNamedWithBothLinesAndTheValueKeptIsTheOneItSays) {
     const Shape& c = skmtest::caseOf<Shape>();
-    const f25gen::File f = stationFile(c);
+    const f25gen::File plain = stationFile(c);
     std::size_t tried = 0;
-    for (int station = 1; station <= 4; ++station) {
+    for (int station = 1; station <= 4; ++station)
+    for (const bool drops : {true, false}) {
+        const f25gen::File f = drops ? plain : withoutDrops(plain, station);
         const StationSpan span = stationSpan(f, station);
         for (const Second& second : kSeconds) {
             const std::string kind = second.kind;
@@ -160,7 +186,8 @@ TEST_P(GivenTwice, IsNamedWithBothLinesAndTheValueKeptIsTheOneItSays) {
                 // A line of the plain file, as numbered in the edited one.
                 auto edited = [added](std::size_t plain) { return plain >= added ? plain + 1 : plain; };
                 SCOPED_TRACE(std::string(c.name) + ": a second record " + kind + " for station " +
-                             std::to_string(station) + " at " + f25gen::Shown(lines, added));
+                             std::to_string(station) + (drops ? "" : " (its drops left out)") + " at " +
+                             f25gen::Shown(lines, added));
                 ++tried;
                 const f25gen::Converted r = f25gen::Convert(lines);
                 ASSERT_FALSE(r.refusal) << *r.refusal;
@@ -197,7 +224,7 @@ TEST_P(GivenTwice, IsNamedWithBothLinesAndTheValueKeptIsTheOneItSays) {
             }
         }
     }
-    EXPECT_GT(tried, 50u);
+    EXPECT_GT(tried, 80u);
 }
 
 // Two of a station's records swapped (GPS, station, comment and temperature records, any
