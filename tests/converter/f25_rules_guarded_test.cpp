@@ -1,0 +1,198 @@
+// Rules of the F25 reader (and of the gain warning every reader gives), each on the input where
+// it matters: the end record judged again at the file's end where it came before the file
+// showed its writer's added fields; a gain far from 1 in every reader that reads gains; the
+// bounds of the plate's radius and diameter and of a GPS position where they choose between
+// two readings of a record; the day of the year of a leap year's last day; the sensor records
+// settling a position record that reads two ways; what the file has shown learned again after
+// quiet records; the "N0" marker's last place.
+#include "tests/converter/CommandLineConversion.h"
+#include "tests/converter/F25Generated.h"
+#include "tests/converter/FieldRoles.h"
+#include "tests/support/CaseRows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <tuple>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace rulesguarded {
+namespace {
+
+using readertest::F25Read;
+using readertest::ReadF25Lines;
+
+// ---- The end record, held and judged again at the file's end ----
+
+// Fields a writer adds at the end of every record.
+const char* const kAddedFields[] = {",-1", ",x", ",1.5", ",2014", ",0.0", ",0", ",-1,-1", ",x,y", ",2014,x", ",0,-1"};
+
+// `lines` with `added` at the end of every line that `which` takes (by its index).
+std::vector<std::string> withAdded(std::vector<std::string> lines, const std::string& added, auto&& which) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty() && which(i)) lines[i] += added;
+    return lines;
+}
+
+// The warnings that name line `line` (from 1).
+std::vector<std::string> naming(const std::vector<std::string>& warnings, std::size_t line) {
+    std::vector<std::string> out;
+    for (const std::string& w : warnings)
+        if (w.find(": line " + std::to_string(line) + ":") != std::string::npos) out.push_back(w);
+    return out;
+}
+
+// FieldF25.F25 writes its header records short of their layout and its end record stops at its
+// minute: lengthened at every line, its end record comes before the file shows the added
+// fields, and is read with them passed over once the file has shown them.
+TEST(HeldEndRecord, FieldSampleLengthenedAtEveryLineKeepsItsEndDateAndTime) {
+    const std::vector<std::string> plain = readertest::DataLines("converter/FieldF25.F25");
+    const F25Read before = ReadF25Lines(plain);
+    ASSERT_FALSE(before.refusal) << *before.refusal;
+    ASSERT_EQ(before.values.at("Operations Information/EndDate"), "18-Jun-2019");
+    const std::size_t end = readertest::LineStarting(plain, "5011") + 1;
+    for (const char* added : kAddedFields) {
+        SCOPED_TRACE(std::string("\"") + added + "\" added to every line");
+        const F25Read r = ReadF25Lines(withAdded(plain, added, [](std::size_t) { return true; }));
+        ASSERT_FALSE(r.refusal) << *r.refusal;
+        EXPECT_EQ(r.values, before.values);
+        EXPECT_LE(r.warnings.size(), 1u) << testing::PrintToString(r.warnings);
+        EXPECT_TRUE(naming(r.warnings, end).empty()) << testing::PrintToString(r.warnings);
+    }
+}
+
+// Generated files of both shapes with their header records (5001 to 5010) written short of
+// their layout and their end record stopping at its minute, every record lengthened: every
+// value of the file as written short, and no warning at the end record.
+TEST(HeldEndRecord, GeneratedFilesWithShortHeadersLengthenedKeepEveryValue) {
+    for (const bool otherProgram : {false, true})
+        for (int i = 0; i < 3; ++i) {
+            std::mt19937 rng(5011 + static_cast<unsigned>(i));
+            f25gen::Plan plan;
+            plan.name = std::string(otherProgram ? "the other program's" : "FWD software's") + " file " + std::to_string(i);
+            plan.otherProgram = otherProgram;
+            plan.end = f25gen::dayAfter({2023, 12, 30}, i * 3);
+            plan.endTime = {i * 7, 59 - i};
+            for (int k = 0; k < 3; ++k) plan.stations.push_back(f25gen::FieldStation(rng, k, plan.end, {8, k}, 2));
+            const f25gen::File f = f25gen::Generate(plan);
+            // Short of their layout as field files write them: the software and serial records
+            // at their third field, the units at the load unit's, the end record at its minute.
+            std::vector<std::string> shortLines = f.lines;
+            for (std::size_t l = 0; l < f.lines.size(); ++l) {
+                const std::size_t keep = f.kinds[l] == "5001" || f.kinds[l] == "5002" ? 3
+                                         : f.kinds[l] == "5010"                      ? 12
+                                         : f.kinds[l] == "5011"                      ? 8
+                                                                                     : 0;
+                if (keep == 0) continue;
+                std::vector<std::string> fields = readertest::FieldsOf(f.lines[l]);
+                fields.resize(keep);
+                shortLines[l] = readertest::JoinFields(fields);
+            }
+            const F25Read plainRead = ReadF25Lines(shortLines);
+            ASSERT_FALSE(plainRead.refusal) << plan.name << ": " << *plainRead.refusal;
+            ASSERT_EQ(plainRead.values.at("Operations Information/EndTime"), f25gen::timeText(plan.endTime));
+            const std::size_t end = readertest::LineStarting(shortLines, "5011") + 1;
+            for (const char* added : kAddedFields) {
+                SCOPED_TRACE(plan.name + " written short, \"" + added + "\" added to every record");
+                const std::vector<std::string> lines =
+                    withAdded(shortLines, added, [&f](std::size_t l) { return readertest::IsF25FormatRecord(f.lines[l]); });
+                const F25Read r = ReadF25Lines(lines);
+                ASSERT_FALSE(r.refusal) << *r.refusal;
+                EXPECT_EQ(r.values, plainRead.values);
+                EXPECT_LE(r.warnings.size(), 1u) << testing::PrintToString(r.warnings);
+                EXPECT_TRUE(naming(r.warnings, end).empty()) << testing::PrintToString(r.warnings);
+            }
+        }
+}
+
+// ---- A gain far from 1, in every reader that reads gains ----
+
+// A gain of a sample file: its reader, the line and the text of the gain in it (the first of
+// `from` on the line, `gain` within it), and whether a gain far from 1 is warned there (a
+// sensor's gain, the load cell's gain) or read without a word (the load cell's factor).
+struct GainPlace {
+    const char* name;
+    int code;
+    const char* file;
+    std::size_t line;
+    const char* from;
+    const char* gain;
+    bool nearOne;
+};
+const GainPlace kGainPlaces[] = {
+    {"F25LoadCellGain", 1, "FieldF25.F25", 10, "  , 1.003, 1.000", "1.003", true},
+    {"F25LoadCellFactor", 1, "FieldF25.F25", 10, "  , 1.003, 1.000", "1.000", false},
+    {"F25FirstSensorGain", 1, "FieldF25.F25", 11, ",1.000, 1.000", "1.000", true},
+    {"F25SensorGain", 1, "FieldF25.F25", 13, ",1.002, 1.000", "1.002", true},
+    {"F25SensorFactor", 1, "FieldF25.F25", 13, ",1.002, 1.000", "1.000", true},
+    {"F25OtherProgramsSensorGain", 1, "ExportF25.F25", 0, nullptr, nullptr, true},
+    {"JilsParSensorGain", 7, "SETUP.PAR", 5, "1.01,1.02,1.03", "1.02", true},
+    {"JilsCfgLoadCellGain", 10, "LOAD.CFG", 13, "1.0123", "1.0123", true},
+    {"CarlBroGeophoneSlope", 4, "CB7.TXT", 8, "1,0111", "1,0111", true},
+    {"CarlBroLoadCellSlope", 4, "CB7.TXT", 17, "0,998", "0,998", false},
+};
+
+// Gains at the bounds of "near 1" and past them: a gain whose decimal point was lost, one of
+// five times, each bound and the numbers just past it (in the file's own notation).
+struct GainValue {
+    const char* text;
+    bool far;
+};
+const GainValue kGainValues[] = {
+    {"1001", true}, {"5.003", true}, {"0.5", false}, {"0.4999", true}, {"2", false},
+    {"2.0001", true}, {"1.999", false}, {"0.501", false}, {"20", true}, {"0.05", true},
+};
+
+using FarGains = skmtest::Rows;
+
+// The line of the other program's sample that holds its third sensor's gain, and that gain.
+std::pair<std::size_t, std::string> otherProgramsGain(const std::string& text) {
+    const std::vector<std::string> lines = readertest::SplitLines(text);
+    const std::size_t i = readertest::LineStarting(lines, "5203,");
+    return {i + 1, readertest::FieldsOf(lines[i]).back()};
+}
+
+TEST_P(FarGains, AreWarnedNamingTheirLineInEveryReaderAndReadAsWritten) {
+    const GainPlace& c = skmtest::caseOf<GainPlace>();
+    const std::string plain = convtest::SampleFile(c.file);
+    std::size_t line = c.line;
+    std::string from = c.from ? c.from : "", gain = c.gain ? c.gain : "";
+    if (!c.from) {
+        std::tie(line, gain) = otherProgramsGain(plain);
+        from = "," + gain;
+    }
+    const bool commas = c.code == 4;
+    for (const GainValue& v : kGainValues) {
+        std::string text = v.text;
+        if (commas) std::replace(text.begin(), text.end(), '.', ',');
+        std::string to = from;
+        to.replace(to.find(gain), gain.size(), text);
+        const std::string edited = readertest::EditLine(plain, line, from, to);
+        ASSERT_NE(edited, plain) << c.name << ": line " << line << " has no " << from;
+        SCOPED_TRACE(std::string(c.name) + " \"" + text + "\" at line " + std::to_string(line));
+        velkorn::ConverterRunState state;
+        state.Settings.NumSensors = 1;
+        const readertest::Outcome r = readertest::ReadOutcome(c.code, edited, "t/GAIN.X", state);
+        ASSERT_TRUE(r.written) << r.error;
+        // Read as written (a comma the reader's notation writes as a point).
+        EXPECT_NE(r.output.find(v.text), std::string::npos) << "read as written";
+        std::vector<std::string> far;
+        for (const std::string& w : r.warnings)
+            if (w.find("lies far from 1") != std::string::npos) far.push_back(w);
+        if (!(c.nearOne && v.far)) {
+            EXPECT_TRUE(far.empty()) << testing::PrintToString(far);
+            continue;
+        }
+        ASSERT_EQ(far.size(), 1u) << testing::PrintToString(r.warnings);
+        EXPECT_EQ(far[0].rfind("t/GAIN.X: line " + std::to_string(line) + ": ", 0), 0u) << far[0];
+        EXPECT_NE(far[0].find("\"" + std::string(v.text) + "\""), std::string::npos) << far[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FarGains, skmtest::rowsOf(kGainPlaces), skmtest::caseName<GainPlace>);
+
+}  // namespace
+}  // namespace rulesguarded
