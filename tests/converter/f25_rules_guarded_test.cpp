@@ -194,5 +194,117 @@ TEST_P(FarGains, AreWarnedNamingTheirLineInEveryReaderAndReadAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FarGains, skmtest::rowsOf(kGainPlaces), skmtest::caseName<GainPlace>);
 
+// ---- Bounds and the sensor count, where they choose a record's reading ----
+
+// A record of FieldF25Shaped.F25 (FWD software's shapes, metric, nine sensors) written in its
+// place, and how the file then reads: refused naming its line, or these keys and values, and
+// whether a value of it is written as missing with a warning naming its line.
+struct RecordCase {
+    const char* name;
+    std::size_t line;
+    const char* record;
+    bool refused;
+    std::vector<std::pair<std::string, std::string>> values = {};
+    bool missing = false;
+    // Either refused naming its line or these values: a reading that joins two fields of a
+    // computed place may be refused (where the file settles on it) or read.
+    bool refusedOrValues = false;
+};
+
+constexpr char kX[] = "Device Configuration/DeflectionSensorXAxisDistances",
+               kCount[] = "Device Configuration/NumberOfDeflectionSensors",
+               kRadius[] = "Device Configuration/LoadPlateRadius", kGps2[] = "Test Location 2/GPSLocation",
+               kEndDate[] = "Operations Information/EndDate";
+constexpr char kNine[] = "0, 200, 300, 450, 600, 900, 1200, 1500, 1800";
+#define N0S9 ",N0    ,N0    ,N0    ,N0    ,N0    ,N0    ,N0    ,N0    ,N0    "
+
+const RecordCase kRecordCases[] = {
+    // The plate radius (20 to 1000 mm) in a position record one field longer than its layout,
+    // which reads as written and with "1000,0" or "0,200" read as one number: the sensor
+    // records settle it where the radius fits; past the bound no reading fits.
+    {"RadiusAtItsBound", 6, "5020,1000,0,200,300,450,600,900,1200,1500,1800" N0S9 ",-1", false,
+     {{kX, kNine}, {kCount, "9"}}},
+    {"RadiusPastItsBound", 6, "5020,1001,0,200,300,450,600,900,1200,1500,1800" N0S9 ",-1", true},
+    {"RadiusAtItsLowerBound", 6, "5020,20,0,200,300,450,600,900,1200,1500,1800" N0S9 ",-1", false,
+     {{kX, kNine}, {kCount, "9"}}},
+    {"RadiusUnderItsLowerBound", 6, "5020,19,0,200,300,450,600,900,1200,1500,1800" N0S9 ",-1", true},
+    // The diameter (40 to 2000 mm), the radius its half.
+    {"DiameterAtItsLowerBound", 7, "5021,40,0,0,0,0,0,0,0,0,0" N0S9 ",-1", false, {{kRadius, "20"}, {kCount, "9"}}},
+    {"DiameterUnderItsLowerBound", 7, "5021,39,0,0,0,0,0,0,0,0,0" N0S9 ",-1", true},
+    {"DiameterAtItsBound", 7, "5021,2000,0,0,0,0,0,0,0,0,0" N0S9 ",-1", false, {{kRadius, "1000"}}},
+    {"DiameterPastItsBound", 7, "5021,2001,0,0,0,0,0,0,0,0,0" N0S9 ",-1", true},
+    // The sensor records settle a position record that reads two ways: as written, nine
+    // positions for nine sensors.
+    {"PositionsSettledAsWritten", 6, "5020,150,0,200,300,450,600,900,1200,1500,1800" N0S9 ",-1", false,
+     {{kX, kNine}, {kCount, "9"}}},
+    // A comma slipped into the radius: as written it gives ten positions for the nine sensors,
+    // never taken; the reading of nine, radius 150.5, is read or refused naming the line.
+    {"CommaInTheRadius", 6, "5020,150,5,0,200,300,450,600,900,1200,1500,1800" N0S9, false,
+     {{kX, kNine}, {kCount, "9"}}, false, true},
+    // A GPS record one field longer than its layout whose latitude or longitude (within 90 and
+    // 180 degrees) and the field after it read as one number too: that reading does not fit
+    // (a fraction in the place of a whole count), so the bound alone says whether it reads as
+    // written.
+    {"LatitudeAtItsBound", 51, "5280,0,     0,90,5,+011.7654321,  4, 10, 100,  0.9,-1", false,
+     {{kGps2, "90, 5, +011.7654321"}}},
+    {"LatitudePastItsBound", 51, "5280,0,     0,91,5,+011.7654321,  4, 10, 100,  0.9,-1", false, {}, true},
+    {"SouthernLatitudeAtItsBound", 51, "5280,0,     0,-90,5,+011.7654321,  4, 10, 100,  0.9,-1", false,
+     {{kGps2, "-90, 5, +011.7654321"}}},
+    {"SouthernLatitudePastItsBound", 51, "5280,0,     0,-91,5,+011.7654321,  4, 10, 100,  0.9,-1", false, {}, true},
+    {"LongitudeAtItsBound", 51, "5280,0,     0,+55.1234567,180,5,  4, 10, 100,  0.9,-1", false,
+     {{kGps2, "+55.1234567, 180, 5"}}},
+    {"LongitudePastItsBound", 51, "5280,0,     0,+55.1234567,181,5,  4, 10, 100,  0.9,-1", false, {}, true},
+    {"WesternLongitudeAtItsBound", 51, "5280,0,     0,+55.1234567,-180,5,  4, 10, 100,  0.9,-1", false,
+     {{kGps2, "+55.1234567, -180, 5"}}},
+    {"WesternLongitudePastItsBound", 51, "5280,0,     0,+55.1234567,-181,5,  4, 10, 100,  0.9,-1", false, {}, true},
+    // The last day of a year, with its weekday and day of the year: 366 in a leap year.
+    {"LastDayOfALeapYear", 5, "5011,0,1,2024,12,31,10,31,2,\"Tue\",366", false, {{kEndDate, "31-Dec-2024"}}},
+    {"LastDayOfAnotherLeapYear", 5, "5011,0,1,2020,12,31,10,31,4,\"Thu\",366", false, {{kEndDate, "31-Dec-2020"}}},
+    {"LastDayOfAYear", 5, "5011,0,1,2023,12,31,10,31,7,\"Sun\",365", false, {{kEndDate, "31-Dec-2023"}}},
+    {"LeapYearsLastDayNumbered365", 5, "5011,0,1,2024,12,31,10,31,2,\"Tue\",365", false, {}, true},
+    {"LastDayNumbered366InAnotherYear", 5, "5011,0,1,2023,12,31,10,31,7,\"Sun\",366", false, {}, true},
+    {"LeapDay", 5, "5011,0,1,2024,02,29,10,31,4,\"Thu\",060", false, {{kEndDate, "29-Feb-2024"}}},
+};
+#undef N0S9
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+using RecordReadings = skmtest::Rows;
+
+TEST_P(RecordReadings, ReadAsTheBoundsAndTheSensorCountSay) {
+    const RecordCase& c = skmtest::caseOf<RecordCase>();
+    std::vector<std::string> lines = readertest::DataLines("converter/FieldF25Shaped.F25");
+    ASSERT_EQ(lines.at(c.line - 1).substr(0, 4), std::string(c.record).substr(0, 4));
+    lines[c.line - 1] = c.record;
+    const F25Read r = ReadF25Lines(lines);
+    const std::string at = "line " + std::to_string(c.line) + ": ";
+    if (c.refused || (c.refusedOrValues && r.refusal)) {
+        ASSERT_TRUE(r.refusal) << "converted; warnings " << testing::PrintToString(r.warnings);
+        EXPECT_EQ(r.refusal->rfind(at, 0), 0u) << *r.refusal;
+        return;
+    }
+    ASSERT_FALSE(r.refusal) << *r.refusal;
+    for (const auto& [key, value] : c.values) {
+        const auto got = r.values.find(key);
+        EXPECT_EQ(got == r.values.end() ? "(none)" : got->second, value) << key;
+    }
+    std::vector<std::string> missing;
+    for (const std::string& w : r.warnings)
+        if (w.find("written as missing") != std::string::npos || w.find("disagree") != std::string::npos)
+            missing.push_back(w);
+    if (!c.missing) {
+        EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+        return;
+    }
+    ASSERT_EQ(missing.size(), 1u) << testing::PrintToString(r.warnings);
+    EXPECT_NE(missing[0].find(": " + at), std::string::npos) << missing[0];
+    // The record's carried values are not read: the end date, or the GPS position's.
+    const auto got = r.values.find(c.line == 5 ? kEndDate : kGps2);
+    const std::string value = got == r.values.end() ? std::string() : got->second;
+    EXPECT_EQ(value.find_first_of("123456789"), std::string::npos) << value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordReadings, skmtest::rowsOf(kRecordCases), skmtest::caseName<RecordCase>);
+
 }  // namespace
 }  // namespace rulesguarded
