@@ -206,9 +206,6 @@ struct RecordCase {
     bool refused;
     std::vector<std::pair<std::string, std::string>> values = {};
     bool missing = false;
-    // Either refused naming its line or these values: a reading that joins two fields of a
-    // computed place may be refused (where the file settles on it) or read.
-    bool refusedOrValues = false;
 };
 
 constexpr char kX[] = "Device Configuration/DeflectionSensorXAxisDistances",
@@ -237,10 +234,19 @@ const RecordCase kRecordCases[] = {
     // positions for nine sensors.
     {"PositionsSettledAsWritten", 6, "5020,150,0,200,300,450,600,900,1200,1500,1800" N0S9 ",-1", false,
      {{kX, kNine}, {kCount, "9"}}},
-    // A comma slipped into the radius: as written it gives ten positions for the nine sensors,
-    // never taken; the reading of nine, radius 150.5, is read or refused naming the line.
-    {"CommaInTheRadius", 6, "5020,150,5,0,200,300,450,600,900,1200,1500,1800" N0S9, false,
-     {{kX, kNine}, {kCount, "9"}}, false, true},
+    // One place longer, as the other program writes it: read as written and with "150,0" as
+    // one number (eight positions), both within the layout; the nine sensor records settle it.
+    {"PositionsSettledAsWrittenByTheSensorCount", 6,
+     "5020,150,0,200,300,450,600,900,1200,1500,1800" N0S9 ",N0    ", false, {{kX, kNine}, {kCount, "9"}}},
+    // A comma slipped into the radius of positions written with blanks before them: as written
+    // it gives ten positions for the nine sensors, never taken; the one other reading, of
+    // nine, radius 150.5, is the file's (the diameter after it gives the radius written).
+    {"CommaInTheRadius", 6,
+     "5020,   150,5,     0,   200,   300,   450,   600,   900,  1200,  1500,  1800" N0S9, false,
+     {{kX, kNine}, {kCount, "9"}}},
+    // Neither as written nor joined as many positions as the sensor records: refused.
+    {"NoReadingOfTheSensorCount", 6,
+     "5020,   150,5,     0,   200,   300,   450,   600,   900,  1200,  1500,  1800,  2100" N0S9, true},
     // A GPS record one field longer than its layout whose latitude or longitude (within 90 and
     // 180 degrees) and the field after it read as one number too: that reading does not fit
     // (a fraction in the place of a whole count), so the bound alone says whether it reads as
@@ -278,7 +284,7 @@ TEST_P(RecordReadings, ReadAsTheBoundsAndTheSensorCountSay) {
     lines[c.line - 1] = c.record;
     const F25Read r = ReadF25Lines(lines);
     const std::string at = "line " + std::to_string(c.line) + ": ";
-    if (c.refused || (c.refusedOrValues && r.refusal)) {
+    if (c.refused) {
         ASSERT_TRUE(r.refusal) << "converted; warnings " << testing::PrintToString(r.warnings);
         EXPECT_EQ(r.refusal->rfind(at, 0), 0u) << *r.refusal;
         return;
