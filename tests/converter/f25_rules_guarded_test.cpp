@@ -312,5 +312,60 @@ TEST_P(RecordReadings, ReadAsTheBoundsAndTheSensorCountSay) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordReadings, skmtest::rowsOf(kRecordCases), skmtest::caseName<RecordCase>);
 
+// ---- The "N0" marker's last place ----
+
+// FieldF25Shaped.F25 with eighteen sensors, the most the format's sensor records give: their
+// positions fill the eighteen places of FWD software's position records, and the marker
+// stands in the place after them (`marker` "N0"), as the other program writes it, or in none.
+std::vector<std::string> eighteenSensors(const char* marker) {
+    std::vector<std::string> lines = readertest::DataLines("converter/FieldF25Shaped.F25");
+    for (std::string& l : lines) {
+        const std::vector<std::string> f = readertest::FieldsOf(l);
+        const std::string number = f.at(0);
+        if (number >= "5210" && number <= "5218")
+            l = number + ",\"7" + number.substr(2) + "    \",0,1.000, 1.000";
+        std::string x = "5020,150", y = "5021,300";
+        for (int k = 0; k < 18; ++k) {
+            x += "," + std::to_string(k * 100);
+            y += ",0";
+        }
+        if (number == "5020") l = x + marker;
+        if (number == "5021") l = y + marker;
+        // Drops and samples: their first two fields, eighteen values and what follows.
+        if (!readertest::IsF25FormatRecord(l)) {
+            std::vector<std::string> g(f.begin(), f.begin() + 2);
+            for (int k = 0; k < 18; ++k) g.push_back(f.at(2 + static_cast<std::size_t>(k % 9)));
+            g.insert(g.end(), f.begin() + 11, f.end());
+            l = readertest::JoinFields(g);
+        }
+    }
+    return lines;
+}
+
+TEST(MarkerPlace, OnePlacePastTheLayoutEndsEighteenPositions) {
+    const F25Read r = ReadF25Lines(eighteenSensors(",N0"));
+    ASSERT_FALSE(r.refusal) << *r.refusal;
+    EXPECT_EQ(r.values.at(kCount), "18");
+    std::string list;
+    for (int k = 0; k < 18; ++k) list += (k ? ", " : "") + std::to_string(k * 100);
+    EXPECT_EQ(r.values.at(kX), list);
+    EXPECT_EQ(r.values.at("Device Configuration/DeflectionSensorYAxisDistances").size(), 18 * 3 - 2);
+}
+
+TEST(MarkerPlace, TwoPlacesPastTheLayoutEndsNoPositions) {
+    // A comma slipped into the radius (positions written with blanks before them): as written,
+    // nineteen positions and the marker two places past the layout, where no writer puts it;
+    // the one other reading, of eighteen, joins two fields of the radius: refused.
+    std::vector<std::string> lines = eighteenSensors(",N0");
+    const std::size_t at = readertest::LineStarting(lines, "5020");
+    std::string x = "5020,   150,5";
+    for (int k = 0; k < 18; ++k) x += ",  " + std::string(k < 10 ? "  " : " ") + std::to_string(k * 100);
+    lines[at] = x + ",N0";
+    const F25Read r = ReadF25Lines(lines);
+    ASSERT_TRUE(r.refusal) << "converted with " << r.values.at(kCount) << " sensors, the radius "
+                           << r.values.at(kRadius);
+    EXPECT_EQ(r.refusal->rfind("line " + std::to_string(at + 1) + ": ", 0), 0u) << *r.refusal;
+}
+
 }  // namespace
 }  // namespace rulesguarded
