@@ -367,5 +367,62 @@ TEST(MarkerPlace, TwoPlacesPastTheLayoutEndsNoPositions) {
     EXPECT_EQ(r.refusal->rfind("line " + std::to_string(at + 1) + ": ", 0), 0u) << *r.refusal;
 }
 
+// ---- What the file shows, learned again after quiet records ----
+
+// A field file of 70 stations whose GPS records write their altitudes with a tenth, then from
+// station `from` whole: first (for `learnedFrom` stations) without the satellites' count after
+// them, which reads one way only, then with it. A whole altitude before the count reads as two
+// fields a decimal comma split only where the file writes altitudes with fractions alone.
+std::vector<std::string> altitudesWholeFrom(int from, int learnedFrom) {
+    std::mt19937 rng(32);
+    f25gen::Plan plan;
+    plan.name = "altitudes";
+    plan.end = {2024, 6, 3};
+    plan.endTime = {17, 0};
+    for (int i = 0; i < 70; ++i) {
+        f25gen::Station st = f25gen::FieldStation(rng, i, plan.end, {8 + i / 60, i % 60}, 1);
+        st.gps = true;
+        st.gpsTime = "0";
+        st.satellites = 4;
+        st.fixes = 10;
+        st.quality = 100;
+        st.precision = "0.9";
+        st.latitude = "+55.12345" + f25gen::two(i);
+        st.longitude = "+011.76543" + f25gen::two(i);
+        plan.stations.push_back(st);
+    }
+    const f25gen::File f = f25gen::Generate(plan);
+    std::vector<std::string> lines = f.lines;
+    int gps = 0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (f.kinds[l] != "5280" || ++gps < from) continue;
+        std::vector<std::string> fields = readertest::FieldsOf(lines[l]);
+        fields.at(5) = "  12";  // field 6, the altitude
+        fields.at(6) = gps < from + learnedFrom ? "" : " 4";  // field 7, the satellites
+        lines[l] = readertest::JoinFields(fields);
+    }
+    return lines;
+}
+
+TEST(QuietLearning, ResumesWhereARecordShowsWhatTheFileDidNotShowBefore) {
+    // Eight records in a row show the whole altitude, from any of eight stations after more
+    // than 32 quiet records: one of them is learned; the records after read as written.
+    for (int from = 40; from < 48; ++from) {
+        SCOPED_TRACE("whole altitudes from station " + std::to_string(from));
+        const F25Read r = ReadF25Lines(altitudesWholeFrom(from, 8));
+        ASSERT_FALSE(r.refusal) << *r.refusal;
+        EXPECT_TRUE(r.warnings.empty()) << testing::PrintToString(r.warnings);
+        for (int k = from; k <= 70; ++k) {
+            const std::string& gps = r.values.at("Test Location " + std::to_string(k) + "/GPSLocation");
+            EXPECT_TRUE(gps.ends_with(", 12")) << k << ": " << gps;
+        }
+    }
+    // Without them the file has shown altitudes with a tenth alone: a whole one before the
+    // count is read as a decimal comma's split, named and written as missing.
+    const F25Read split = ReadF25Lines(altitudesWholeFrom(46, 0));
+    ASSERT_FALSE(split.refusal) << *split.refusal;
+    EXPECT_EQ(split.warnings.size(), 25u) << testing::PrintToString(split.warnings);
+}
+
 }  // namespace
 }  // namespace rulesguarded
