@@ -1189,7 +1189,8 @@ void F25Reader::drop(std::size_t n, double number, calibdata::PDDXFile& pddx) {
     }
     calibdata::PDDXSection& location = *CurrentTestLocation;
     recordSeen();
-    // A position held for the next station before this one's drops begin was written for it.
+    // A GPS record after this station's record and before its first drop, where the station
+    // holds a position from before its station record, is its second.
     if (!DropsRead && PendingPosition) secondPositionBeforeDrops();
     if (DropDataMode) {
         const std::int16_t last =

@@ -152,7 +152,11 @@ public:
     // last fields fit only as the fields the file's writer adds to every record is read
     // without them, judged again at the file's end where it came before the file showed them.
     // An end record whose weekday, its name or day of the year names another day than
-    // its date is warned naming them and the day the date falls on. A whole gain or factor is
+    // its date is warned naming them and the day the date falls on. A GPS, comment or
+    // temperature record given again under one test location is warned naming both lines and
+    // the one kept: its first comment and temperatures, and of two GPS records the one nearer
+    // its station record (the later of two before it, the first after it); a GPS record that
+    // no station record follows is warned. A whole gain or factor is
     // read as the number it is; one that reads with the field after it as one number written
     // with a decimal comma, in a record of a count of fields no writer of the file writes,
     // throws, and a sensor's gain far from 1 is warned.
