@@ -165,7 +165,7 @@ using SwappedRecords = skmtest::Rows;
 using OnceEach = skmtest::Rows;
 
 // Every kind given a second time after every line of every station (its GPS record after its
-// own GPS record too), the station with its drops or without: one warning, naming the second
+// own GPS record too; that, also at a station without drops): one warning, naming the second
 // record's line and the line it competes with, one of them left out; the data set is the
 // plain file's, but where the second is kept, its value in place of the other's.
 TEST_P(GivenTwice, IsNamedWithBothLinesAndTheValueKeptIsTheOneItSays) {
@@ -178,6 +178,8 @@ TEST_P(GivenTwice, IsNamedWithBothLinesAndTheValueKeptIsTheOneItSays) {
         const StationSpan span = stationSpan(f, station);
         for (const Second& second : kSeconds) {
             const std::string kind = second.kind;
+            // Without drops, only a GPS record may stand for the next station.
+            if (!drops && kind != "5280") continue;
             for (std::size_t after = span.first; after < span.end; ++after) {
                 if (after < span.record && kind != "5280") continue;  // under the station before it
                 std::vector<std::string> lines = f.lines;
@@ -224,7 +226,7 @@ TEST_P(GivenTwice, IsNamedWithBothLinesAndTheValueKeptIsTheOneItSays) {
             }
         }
     }
-    EXPECT_GT(tried, 80u);
+    EXPECT_GT(tried, 60u);
 }
 
 // Two of a station's records swapped (GPS, station, comment and temperature records, any
