@@ -208,8 +208,8 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     });
     rejudgeHeldRecords(pddx);
     if (PendingPosition)
-        warn("line " + std::to_string(stationRecords_.pending.line) + ": " + stationRecords_.pending.record +
-             " is followed by no station record: its position is given to no test location");
+        warn("line " + std::to_string(stationRecords_.pending.line) +
+             ": the GPS record is followed by no station record: its position is given to no test location");
     NeededRecordsGiven(path);
     settlePositions(pddx);
     SensorRecordsFit(path);
@@ -1061,58 +1061,52 @@ void F25Reader::SamplesAgree(const std::string& path) const {
 // (PendingPosition), one after it and before its drops is its station's.
 bool F25Reader::leftOutAsGivenAgain(const F25RecordRule& rule) {
     StationRecords& s = stationRecords_;
-    const std::string line = std::to_string(CurrentLine);
-    OnceRecord now{&rule, CurrentLine, rule.name + rd::ShownRecord(CurrentRecord)};
-    auto secondOf = [&](const std::string& location, const OnceRecord& first, std::string_view cause,
-                        std::string_view values) {
-        const std::string firstLine = std::to_string(first.line);
-        warn("line " + line + ": " + now.record + " is the second " + std::string(rule.name).substr(4) + " of " +
-             location + " (line " + firstLine + " gave its first, " + first.record + ")" + std::string(cause) + ": " +
-             location + " keeps the " + std::string(values) + " of line " + firstLine + ", and line " + line +
+    // Nearly every record is kept: its words are put together only for a warning.
+    auto now = [&] { return "line " + std::to_string(CurrentLine) + ": " + rule.name + rd::ShownRecord(CurrentRecord); };
+    auto secondOf = [&](std::size_t first, std::string_view cause, std::string_view values) {
+        const std::string location = CurrentTestLocation->Handle(), firstLine = std::to_string(first);
+        warn(now() + " is the second " + std::string(rule.name).substr(4) + " of " + location + " (line " +
+             firstLine + " gave its first)" + std::string(cause) + ": " + location + " keeps the " +
+             std::string(values) + " of line " + firstLine + ", and line " + std::to_string(CurrentLine) +
              " is left out");
     };
-    const bool gps = std::any_of(std::begin(rule.values), std::end(rule.values),
-                                 [](const F25Value& v) { return v.to[0].into == Into::GpsPosition; });
-    if (gps) {
+    if (rule.values[0].to[0].into == Into::GpsPosition) {
         if (CurrentTestLocation && !DropsRead && !PositionGiven) {
-            s.position = std::move(now);
+            s.position = {&rule, CurrentLine};
             s.positionAfter = true;
             return false;
         }
         if (CurrentTestLocation && !DropsRead && s.positionAfter) {
-            secondOf(CurrentTestLocation->Handle(), s.position, "", "position");
+            secondOf(s.position.line, "", "position");
             return true;
         }
         // Held for the next station record, which takes the later of two.
         if (PendingPosition)
-            warn("line " + line + ": " + now.record + " follows " + s.pending.record + " of line " +
-                 std::to_string(s.pending.line) +
+            warn(now() + " follows the GPS record of line " + std::to_string(s.pending.line) +
                  " with no station record between them, as where a station record is lost: the next station "
                  "record takes the position of line " +
-                 line + ", and line " + std::to_string(s.pending.line) + " is left out");
-        s.pending = std::move(now);
+                 std::to_string(CurrentLine) + ", and line " + std::to_string(s.pending.line) + " is left out");
+        s.pending = {&rule, CurrentLine};
         return false;
     }
     // Before the first test location no station holds it.
     if (!CurrentTestLocation) return false;
     for (const OnceRecord& first : s.given)
         if (first.rule == &rule) {
-            secondOf(CurrentTestLocation->Handle(), first, ", as where the station record between them is lost",
-                     "values");
+            secondOf(first.line, ", as where the station record between them is lost", "values");
             return true;
         }
-    s.given.push_back(std::move(now));
+    s.given.push_back({&rule, CurrentLine});
     return false;
 }
 
 void F25Reader::secondPositionBeforeDrops() {
-    const OnceRecord& first = stationRecords_.position;
-    const std::string location = CurrentTestLocation->Handle();
-    warn("line " + std::to_string(stationRecords_.pending.line) + ": " + stationRecords_.pending.record +
-         " is the second GPS record of " + location + ", after its station record and before its drops (line " +
-         std::to_string(first.line) + " gave its first, " + first.record + ", before its station record): " +
-         location + " keeps the position of line " + std::to_string(first.line) + ", and line " +
-         std::to_string(stationRecords_.pending.line) + " is left out");
+    const std::string location = CurrentTestLocation->Handle(), first = std::to_string(stationRecords_.position.line),
+                      second = std::to_string(stationRecords_.pending.line);
+    warn("line " + second + ": the GPS record is the second of " + location +
+         ", after its station record and before its drops (line " + first +
+         " gave its first, before its station record): " + location + " keeps the position of line " + first +
+         ", and line " + second + " is left out");
     PendingPosition.reset();
 }
 

@@ -290,7 +290,6 @@ private:
     struct OnceRecord {
         const F25RecordRule* rule = nullptr;
         std::size_t line = 0;
-        std::string record;  // as a message shows it
     };
     struct StationRecords {
         std::vector<OnceRecord> given;  // the comment and temperature records of the current test location
