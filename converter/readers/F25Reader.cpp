@@ -174,6 +174,9 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
             s_.heldRecords_.push_back({std::string(line), lineNumber, warned, state.Warnings.size() - warned});
     });
     rejudgeHeldRecords(pddx);
+    if (s_.PendingPosition)
+        warn("line " + std::to_string(s_.stationRecords_.pending.line) +
+             ": the GPS record is followed by no station record: its position is given to no test location");
     NeededRecordsGiven(path);
     settlePositions();
     SensorRecordsFit(path);
@@ -302,6 +305,8 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
         // takes its position with it.
         std::optional<std::string> position = std::move(s_.PendingPosition);
         s_.PendingPosition.reset();
+        OnceRecord pending = std::move(s_.stationRecords_.pending);
+        s_.stationRecords_ = {};
         if (s_.SkipFirstStation) {
             s_.SkipFirstStation = false;
             // It opens no test location, but shows how the file writes a station record.
@@ -322,12 +327,15 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
         if (position) {
             s_.CurrentTestLocation->MutableElements()["GPSLocation"].setValue(std::move(*position));
             s_.PositionGiven = true;
+            s_.stationRecords_.position = std::move(pending);
         }
         std::int16_t locations = 0;
         s_.firstLocation_ = calibdata::pddx::TryWhole16(
                              Element(pddx, kDeflData, calibdata::pddx::kNumberOfTestLocations).Value(), locations) &&
                          locations == 1;
     }
+
+    if (heldOncePerStation(rule) && leftOutAsGivenAgain(rule)) return;
 
     // One loop over the record's values, in the table's order. A value that is not one
     // number refuses the file before the record's count of fields is judged (its message
@@ -973,6 +981,61 @@ void F25Reader::SamplesAgree(const std::string& path) const {
                                     "one's sample");
 }
 
+// A record a test location holds once, given again under it: where its station record between
+// them is lost, or a writer wrote it twice. Neither value is lost without a word. A GPS record
+// belongs to the station record it stands next to: one before a station record waits for it
+// (PendingPosition), one after it and before its drops is its station's.
+bool F25Reader::leftOutAsGivenAgain(const F25RecordRule& rule) {
+    StationRecords& once = s_.stationRecords_;
+    // Nearly every record is kept: its words are put together only for a warning.
+    auto now = [&] { return "line " + std::to_string(s_.CurrentLine) + ": " + rule.name + rd::ShownRecord(s_.CurrentRecord); };
+    auto secondOf = [&](std::size_t first, std::string_view cause, std::string_view values) {
+        const std::string location = s_.CurrentTestLocation->Handle(), firstLine = std::to_string(first);
+        warn(now() + " is the second " + std::string(rule.name).substr(4) + " of " + location + " (line " +
+             firstLine + " gave its first)" + std::string(cause) + ": " + location + " keeps the " +
+             std::string(values) + " of line " + firstLine + ", and line " + std::to_string(s_.CurrentLine) +
+             " is left out");
+    };
+    if (rule.values[0].to[0].into == Into::GpsPosition) {
+        if (s_.CurrentTestLocation && !s_.DropsRead && !s_.PositionGiven) {
+            once.position = {&rule, s_.CurrentLine};
+            once.positionAfter = true;
+            return false;
+        }
+        if (s_.CurrentTestLocation && !s_.DropsRead && once.positionAfter) {
+            secondOf(once.position.line, "", "position");
+            return true;
+        }
+        // Held for the next station record, which takes the later of two.
+        if (s_.PendingPosition)
+            warn(now() + " follows the GPS record of line " + std::to_string(once.pending.line) +
+                 " with no station record between them, as where a station record is lost: the next station "
+                 "record takes the position of line " +
+                 std::to_string(s_.CurrentLine) + ", and line " + std::to_string(once.pending.line) + " is left out");
+        once.pending = {&rule, s_.CurrentLine};
+        return false;
+    }
+    // Before the first test location no station holds it.
+    if (!s_.CurrentTestLocation) return false;
+    for (const OnceRecord& first : once.given)
+        if (first.rule == &rule) {
+            secondOf(first.line, ", as where the station record between them is lost", "values");
+            return true;
+        }
+    once.given.push_back({&rule, s_.CurrentLine});
+    return false;
+}
+
+void F25Reader::secondPositionBeforeDrops() {
+    const std::string location = s_.CurrentTestLocation->Handle(), first = std::to_string(s_.stationRecords_.position.line),
+                      second = std::to_string(s_.stationRecords_.pending.line);
+    warn("line " + second + ": the GPS record is the second of " + location +
+         ", after its station record and before its drops (line " + first +
+         " gave its first, before its station record): " + location + " keeps the position of line " + first +
+         ", and line " + second + " is left out");
+    s_.PendingPosition.reset();
+}
+
 // A station's drops are numbered along its sequence (by drop or by drop height, rising or
 // falling), which never comes back to its first number once it has left it: a drop that does
 // begins another station's sequence, whose station record was lost. Its drops are kept where
@@ -1046,6 +1109,9 @@ void F25Reader::drop(std::size_t n, double number, calibdata::PDDXFile& pddx) {
     }
     calibdata::PDDXSection& location = *s_.CurrentTestLocation;
     recordSeen();
+    // A GPS record after this station's record and before its first drop, where the station
+    // holds a position from before its station record, is its second.
+    if (!s_.DropsRead && s_.PendingPosition) secondPositionBeforeDrops();
     if (s_.DropDataMode) {
         const std::int16_t last =
             calibdata::pddx::ReadCounter(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),

@@ -182,7 +182,11 @@ public:
     // last fields fit only as the fields the file's writer adds to every record is read
     // without them, judged again at the file's end where it came before the file showed them.
     // An end record whose weekday, its name or day of the year names another day than
-    // its date is warned naming them and the day the date falls on. A whole gain or factor is
+    // its date is warned naming them and the day the date falls on. A GPS, comment or
+    // temperature record given again under one test location is warned naming both lines and
+    // the one kept: its first comment and temperatures, and of two GPS records the one nearer
+    // its station record (the later of two before it, the first after it); a GPS record that
+    // no station record follows is warned. A whole gain or factor is
     // read as the number it is; one that reads with the field after it as one number written
     // with a decimal comma, in a record of a count of fields no writer of the file writes or
     // followed by digits that begin with a zero, throws naming its place and text, and a
@@ -274,6 +278,27 @@ private:
     // A drop of the current test location numbered `number`: warned where the location's
     // drop numbers start again (the records of a station lost before it).
     void dropNumbered(double number);
+    // The records a test location holds once (f25table::heldOncePerStation): a second one under
+    // it is named with the line of the first. A comment or temperature record keeps its first;
+    // of two GPS records, the station keeps the one nearer its station record: the later of two
+    // before it, the first after it.
+    struct OnceRecord {
+        const F25RecordRule* rule = nullptr;
+        std::size_t line = 0;
+    };
+    struct StationRecords {
+        std::vector<OnceRecord> given;  // the comment and temperature records of the current test location
+        OnceRecord position;            // the GPS record that gave it its position
+        bool positionAfter = false;     // that record came after its station record
+        OnceRecord pending;             // the GPS record of PendingPosition
+    };
+    // Whether the record being applied, one a test location holds once, is left out (named in a
+    // warning); notes it where it is kept.
+    bool leftOutAsGivenAgain(const F25RecordRule& rule);
+    // A position held for the next station that came after the current one's station record and
+    // before its drops, where the station holds one from before its station record: named, and
+    // left out.
+    void secondPositionBeforeDrops();
     struct LastDrop {
         double number = 0;
         std::size_t line = 0;
@@ -392,6 +417,7 @@ private:
         bool noFactor_ = false;
         double firstDrop_ = 0;  // the number of the current test location's first drop
         LastDrop lastDrop_;
+        StationRecords stationRecords_;  // the records the current test location holds once
         // The fields of the line being read, views of its text (1 to the line's count).
         std::string_view views_[kF25MaxFields + 1];
         std::size_t count_ = 0;  // the fields of the line being read

@@ -202,7 +202,8 @@ private:
     // Whether fields i and i + 1 read as one number written with a decimal comma, where one
     // can stand (rd::SplitByDecimalComma): the one place a comma is looked for.
     bool commaBetween(std::size_t i) const {
-        return i + 1 <= count() && rd::SplitByDecimalComma(placeHolds(rule_, i), field(i), field(i + 1));
+        // As written, blanks kept: a blank at the comma parts two fields.
+        return i >= 1 && i + 1 <= count() && rd::SplitByDecimalComma(placeHolds(rule_, i), fields_[i - 1], fields_[i]);
     }
     // The reading with fields i and i + 1 read as one number, where a decimal comma can stand
     // between them.

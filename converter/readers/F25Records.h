@@ -381,6 +381,16 @@ inline const F25RecordRule* ruleOf(double r) {
     return nullptr;
 }
 
+// A record a test location holds once (its GPS position, comment and temperatures): no station
+// record, and a value of it goes to the current test location.
+inline bool heldOncePerStation(const F25RecordRule& rule) {
+    if (rule.step != Step::None) return false;
+    for (const F25Value& v : rule.values)
+        for (const Target& t : v.to)
+            if (t.into == Into::Location || t.into == Into::GpsPosition) return true;
+    return false;
+}
+
 // Whether field i of the record is a field of one of its values (the positions: their first).
 inline bool valueField(const F25RecordRule& rule, std::size_t i) {
     for (const F25Value& v : rule.values)
@@ -391,6 +401,7 @@ inline bool valueField(const F25RecordRule& rule, std::size_t i) {
 
 }  // namespace f25table
 
+using f25table::heldOncePerStation;
 using f25table::ruleOf;
 using f25table::valueField;
 

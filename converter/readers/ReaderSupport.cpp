@@ -60,6 +60,11 @@ void WarnGainFarFromOne(const FieldPlace& place, std::string_view text, std::str
 }
 
 bool SplitByDecimalComma(std::string_view whole, std::string_view digits) {
+    // A number written with a decimal comma is one run of characters: its whole part ends at
+    // the comma and its digits start right after it. A blank at the comma is padding of two
+    // fields ("   5,     0" of a record written in columns), never a number's.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (whole.empty() || blank(whole.back()) || digits.empty() || blank(digits.front())) return false;
     std::string_view w = plat::TrimSpacesAndTabs(whole);
     if (!w.empty() && (w.front() == '+' || w.front() == '-')) w.remove_prefix(1);
     if (w.empty() || !IsDigitRun(w)) return false;

@@ -212,7 +212,8 @@ enum class PlaceHolds : std::uint8_t { Fraction, Whole, Text };
 bool IsDigitRun(std::string_view text);
 // Whether two items side by side read together as one number written with a decimal comma:
 // a whole number (a sign allowed) followed by digits alone ("1" and "0013" of "1,0013"), an
-// exponent perhaps after them ("9" and "990E-001" of "9,990E-001").
+// exponent perhaps after them ("9" and "990E-001" of "9,990E-001"), with no blank at the
+// comma between them (padding before the whole part and after the digits aside).
 bool SplitByDecimalComma(std::string_view whole, std::string_view digits);
 // The same, where the first item stands in a place that holds `place`: only a place of a
 // number with a fraction can hold a decimal comma.

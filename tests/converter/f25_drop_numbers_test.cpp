@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -98,14 +99,38 @@ TEST_P(DropNumbers, StartingAgainAfterALostStationRecordIsNamed) {
             SCOPED_TRACE(what);
             const f25gen::Converted r = f25gen::Convert(lines);
             ASSERT_FALSE(r.refusal) << *r.refusal;
-            ASSERT_EQ(r.warnings.size(), 1u) << testing::PrintToString(r.warnings);
-            EXPECT_EQ(r.warnings[0].rfind(std::string(f25gen::kPath) + ": line " + std::to_string(firstDrop + 1) +
-                                              ": the drop",
-                                          0),
-                      0u)
-                << r.warnings[0];
-            EXPECT_NE(r.warnings[0].find("start again"), std::string::npos) << r.warnings[0];
-            // Its drops follow those of the station before it.
+            // One warning at its first drop; with its station record alone lost, its comment and
+            // temperature records, the second of the station before it, are named too, and left out.
+            std::size_t dropWarnings = 0;
+            std::vector<std::string> others;
+            for (const std::string& w : r.warnings) {
+                if (w.rfind(std::string(f25gen::kPath) + ": line " + std::to_string(firstDrop + 1) + ": the drop", 0) ==
+                    0) {
+                    ++dropWarnings;
+                    EXPECT_NE(w.find("start again"), std::string::npos) << w;
+                } else {
+                    others.push_back(w);
+                }
+            }
+            EXPECT_EQ(dropWarnings, 1u) << testing::PrintToString(r.warnings);
+            if (!recordAlone) {
+                EXPECT_TRUE(others.empty()) << testing::PrintToString(r.warnings);
+            }
+            // (Its GPS record, held for the next station record, is named where the next one's
+            // follows it, or at the file's end.)
+            for (const std::string& w : others)
+                EXPECT_TRUE(w.ends_with("is left out") || w.ends_with("is given to no test location")) << w;
+            if (recordAlone) {
+                for (std::size_t i = to; i < end; ++i) {
+                    if (f.kinds[i] != "5302" && f.kinds[i] != "5303") continue;
+                    const std::string named = std::string(f25gen::kPath) + ": line " + std::to_string(i - (to - from) + 1) + ": ";
+                    EXPECT_EQ(std::count_if(others.begin(), others.end(),
+                                            [&](const std::string& w) { return w.rfind(named, 0) == 0; }),
+                              1)
+                        << named << " in " << testing::PrintToString(others);
+                }
+            }
+            // Its drops follow those of the station before it, which keeps its own records.
             const std::string before = "Test Location " + std::to_string(lost - 1) + "/";
             const std::string gone = "Test Location " + std::to_string(lost) + "/";
             const std::size_t drops = c.numbers.size();
@@ -115,6 +140,13 @@ TEST_P(DropNumbers, StartingAgainAfterALostStationRecordIsNamed) {
                           f.expected.at(gone + "DropData_" + std::to_string(d)).value)
                     << "drop " << d;
             EXPECT_EQ(r.values.at("Deflection Data/NumberOfTestLocations"), "7");
+            for (const char* key : {"TestTemperatures", "TestComment", "GPSLocation"}) {
+                const auto want = f.expected.find(before + key);
+                const auto got = r.values.find(before + key);
+                EXPECT_EQ(got == r.values.end() ? "(none)" : got->second,
+                          want == f.expected.end() ? "(none)" : want->second.value)
+                    << before + key;
+            }
         }
     }
 }

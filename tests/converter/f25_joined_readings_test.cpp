@@ -106,6 +106,23 @@ TEST(F25JoinedReadings, ThePlateRadiusOrDiameterWithADecimalCommaIsNamed) {
                                0),
               0u)
         << *r.refusal;
+    // Whole positions in columns, as the field files write them: a blank at a comma parts two
+    // fields, so the radius is the one place a decimal comma can stand.
+    file = base;
+    file[x] = "5020,   150,5,     0,   200,   300,   450,   600,   900,  1200,  1500,  1800,N0,N0,N0,N0,N0,N0,N0,N0,N0";
+    r = readertest::ReadF25Lines(file);
+    ASSERT_TRUE(r.refusal) << "converted";
+    EXPECT_EQ(r.refusal->rfind("line " + std::to_string(x + 1) +
+                                   ": the load plate radius (field 2) \"150,5\" holds a decimal comma: ",
+                               0),
+              0u)
+        << *r.refusal;
+    file = base;
+    file[y] = "5021,   300,5,     0,     0,     0,     0,     0,     0,     0,     0,     0,N0,N0,N0,N0,N0,N0,N0,N0,N0";
+    r = readertest::ReadF25Lines(file);
+    ASSERT_TRUE(r.refusal) << "converted";
+    EXPECT_EQ(r.refusal->rfind("line " + std::to_string(y + 1) + ": ", 0), 0u) << *r.refusal;
+    EXPECT_NE(r.refusal->find("\"300,5\" holds a decimal comma"), std::string::npos) << *r.refusal;
     file = base;
     file[y] = "5021,300,5,0,0,0,0,0,0,0,0,0,N0,N0,N0,N0,N0,N0,N0,N0,N0";
     r = readertest::ReadF25Lines(file);

@@ -379,6 +379,10 @@ TEST(DecimalCommaPlaces, OnlyANumberWithAFractionHoldsOne) {
         {PlaceHolds::Fraction, "9", "990E-001", true}, {PlaceHolds::Fraction, "1.5", "0", false},
         {PlaceHolds::Fraction, "1", "x", false},       {PlaceHolds::Whole, "4", "10", false},
         {PlaceHolds::Whole, "00", "20", false},        {PlaceHolds::Text, "2013", "05", false},
+        // Padding around the pair is a column's; a blank at the comma parts two fields.
+        {PlaceHolds::Fraction, "   150", "5", true},   {PlaceHolds::Fraction, "150", "5   ", true},
+        {PlaceHolds::Fraction, "5", "     0", false},  {PlaceHolds::Fraction, "150 ", "5", false},
+        {PlaceHolds::Fraction, "1", "\t0013", false},  {PlaceHolds::Fraction, "", "5", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.whole) + "," + c.digits);
