@@ -168,6 +168,21 @@ inline std::string JoinFields(const std::vector<std::string>& fields) {
     return s;
 }
 
+// Field `field` (from 1) of `line` written with a decimal comma: its point made a comma, or a
+// whole number followed by ",5". `written`, where given, takes the field as now written, its
+// padding before it left out.
+inline std::string WithDecimalComma(const std::string& line, std::size_t field, std::string* written = nullptr) {
+    std::vector<std::string> fields = FieldsOf(line);
+    std::string& v = fields.at(field - 1);
+    const std::size_t point = v.find('.');
+    if (point != std::string::npos)
+        v[point] = ',';
+    else
+        v += ",5";
+    if (written) *written = v.substr(std::min(v.size(), v.find_first_not_of(' ')));
+    return JoinFields(fields);
+}
+
 // The lines of a test data file ("converter/Run1.F25", under tests/data).
 inline std::vector<std::string> DataLines(const std::string& name) {
     return SplitLines(plat::readFileBytes(std::string(SKM_TEST_DATA_DIR) + "/" + name));

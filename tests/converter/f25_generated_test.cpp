@@ -351,19 +351,6 @@ const Place kPlaces[] = {
     {"Position", "5020", 4, true},
 };
 
-// Field `field` (from 1) of `line` written with a decimal comma: its point made a comma, or a
-// whole number followed by ",5".
-std::string withDecimalComma(const std::string& line, std::size_t field) {
-    std::vector<std::string> fields = readertest::FieldsOf(line);
-    std::string& v = fields[field - 1];
-    const std::size_t point = v.find('.');
-    if (point != std::string::npos)
-        v[point] = ',';
-    else
-        v += ",5";
-    return readertest::JoinFields(fields);
-}
-
 using DecimalComma = skmtest::Rows;
 
 // In every file of the shape, a line of the place's kind drawn in it (a station that opens a
@@ -394,7 +381,7 @@ void CommaInPlace(const Place& p, bool otherProgram) {
         for (const bool longer : {false, true}) {
             const Added& a = kAdded[rng() % std::size(kAdded)];
             std::vector<std::string> lines = longer ? lengthened(f, a.text, isRecord) : f.lines;
-            lines[at] = withDecimalComma(f.lines[at], field) + (longer && isRecord(p.kind) ? a.text : "");
+            lines[at] = readertest::WithDecimalComma(f.lines[at], field) + (longer && isRecord(p.kind) ? a.text : "");
             faults.count();
             const std::size_t line = at + 1;
             const std::string name = f.name + (longer ? " with \"" + std::string(a.text) + "\" added to every record" : "") +

@@ -34,19 +34,11 @@ std::string positionRecord(const std::string& number, const std::string& plate, 
     return r;
 }
 
-// Field `field` (from 1) of `record` with a decimal comma slipped in: its point made a comma,
-// or ",5" after a whole number.
+// Field `field` (from 1) of `record` with a decimal comma slipped in; `written` takes it quoted.
 std::string slipped(const std::string& record, std::size_t field, std::string* written) {
-    std::vector<std::string> fields = readertest::FieldsOf(record);
-    std::string& v = fields[field - 1];
-    const std::size_t point = v.find('.');
-    if (point != std::string::npos)
-        v[point] = ',';
-    else
-        v += ",5";
-    const std::size_t first = v.find_first_not_of(' ');
-    *written = "\"" + v.substr(first) + "\"";
-    return readertest::JoinFields(fields);
+    const std::string edited = readertest::WithDecimalComma(record, field, written);
+    *written = "\"" + *written + "\"";
+    return edited;
 }
 
 // Every place the calibration computes from in every record kind (the plate's radius and
@@ -96,40 +88,34 @@ TEST(F25JoinedReadings, ADecimalCommaInAComputedPlaceIsRefusedNamingTheLineAndIt
 // of the decimal comma: the true cause, in the real shape of nine sensors; the diameter too.
 TEST(F25JoinedReadings, ThePlateRadiusOrDiameterWithADecimalCommaIsNamed) {
     const std::vector<std::string> base = DataLines("converter/FieldF25Shaped.F25");
-    const std::size_t x = LineStarting(base, "5020,"), y = LineStarting(base, "5021,");
-    std::vector<std::string> file = base;
-    file[x] = "5020,   150,5,   0.0, 200.0, 300.0, 450.0, 600.0, 900.0,1200.0,1500.0,1800.0,N0,N0,N0,N0,N0,N0,N0,N0,N0";
-    Read r = readertest::ReadF25Lines(file);
-    ASSERT_TRUE(r.refusal) << "converted";
-    EXPECT_EQ(r.refusal->rfind("line " + std::to_string(x + 1) +
-                                   ": the load plate radius (field 2) \"150,5\" holds a decimal comma: ",
-                               0),
-              0u)
-        << *r.refusal;
-    // Whole positions in columns, as the field files write them: a blank at a comma parts two
-    // fields, so the radius is the one place a decimal comma can stand.
-    file = base;
-    file[x] = "5020,   150,5,     0,   200,   300,   450,   600,   900,  1200,  1500,  1800,N0,N0,N0,N0,N0,N0,N0,N0,N0";
-    r = readertest::ReadF25Lines(file);
-    ASSERT_TRUE(r.refusal) << "converted";
-    EXPECT_EQ(r.refusal->rfind("line " + std::to_string(x + 1) +
-                                   ": the load plate radius (field 2) \"150,5\" holds a decimal comma: ",
-                               0),
-              0u)
-        << *r.refusal;
-    file = base;
-    file[y] = "5021,   300,5,     0,     0,     0,     0,     0,     0,     0,     0,     0,N0,N0,N0,N0,N0,N0,N0,N0,N0";
-    r = readertest::ReadF25Lines(file);
-    ASSERT_TRUE(r.refusal) << "converted";
-    EXPECT_EQ(r.refusal->rfind("line " + std::to_string(y + 1) + ": ", 0), 0u) << *r.refusal;
-    EXPECT_NE(r.refusal->find("\"300,5\" holds a decimal comma"), std::string::npos) << *r.refusal;
-    file = base;
-    file[y] = "5021,300,5,0,0,0,0,0,0,0,0,0,N0,N0,N0,N0,N0,N0,N0,N0,N0";
-    r = readertest::ReadF25Lines(file);
-    ASSERT_TRUE(r.refusal) << "converted";
-    EXPECT_EQ(r.refusal->rfind("line " + std::to_string(y + 1) + ": ", 0), 0u) << *r.refusal;
-    EXPECT_NE(r.refusal->find("\"300,5\""), std::string::npos) << *r.refusal;
-    EXPECT_EQ(r.refusal->find("as written"), std::string::npos) << *r.refusal;
+    const struct {
+        const char* record;
+        const char* says;  // what the refusal says
+        bool first;        // right after its line's number
+    } cases[] = {
+        {"5020,   150,5,   0.0, 200.0, 300.0, 450.0, 600.0, 900.0,1200.0,1500.0,1800.0,N0,N0,N0,N0,N0,N0,N0,N0,N0",
+         "the load plate radius (field 2) \"150,5\" holds a decimal comma: ", true},
+        // Whole positions in columns, as the field files write them: a blank at a comma parts
+        // two fields, so the radius is the one place a decimal comma can stand.
+        {"5020,   150,5,     0,   200,   300,   450,   600,   900,  1200,  1500,  1800,N0,N0,N0,N0,N0,N0,N0,N0,N0",
+         "the load plate radius (field 2) \"150,5\" holds a decimal comma: ", true},
+        {"5021,   300,5,     0,     0,     0,     0,     0,     0,     0,     0,     0,N0,N0,N0,N0,N0,N0,N0,N0,N0",
+         "\"300,5\" holds a decimal comma", false},
+        {"5021,300,5,0,0,0,0,0,0,0,0,0,N0,N0,N0,N0,N0,N0,N0,N0,N0", "\"300,5\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::vector<std::string> file = base;
+        const std::size_t at = LineStarting(base, std::string(c.record).substr(0, 5));
+        file[at] = c.record;
+        const Read r = readertest::ReadF25Lines(file);
+        ASSERT_TRUE(r.refusal) << "converted";
+        const std::string line = "line " + std::to_string(at + 1) + ": ";
+        EXPECT_EQ(r.refusal->rfind(line, 0), 0u) << *r.refusal;
+        EXPECT_EQ(r.refusal->find(c.says), c.first ? line.size() : r.refusal->find(c.says)) << *r.refusal;
+        EXPECT_NE(r.refusal->find(c.says), std::string::npos) << *r.refusal;
+        EXPECT_EQ(r.refusal->find("as written"), std::string::npos) << *r.refusal;
+    }
 }
 
 // The repository's field file, its positions written whole and bare: the same slip refused
