@@ -146,11 +146,16 @@ InterimRow UnreadableInterimRow(const std::string& fileName, const fs::path& pat
     // operator is told it is one, and where it points.
     const bool link = fs::is_symlink(fs::symlink_status(path, ec));
     const bool gone = link && fs::status(path, ec).type() == fs::file_type::not_found;
+    // A link that leads back to itself, through other links perhaps, reaches nothing either.
+    const bool loop = link && !gone && ec == std::errc::too_many_symbolic_link_levels;
     const fs::path target = link ? linkTargetOf(path) : fs::path();
     constexpr std::string_view kNothingToContinue = "it holds no calibration that could be continued. Delete it with "
                                                     "\"Delete Interim Calibration\", which ";
-    if (gone || row.folder) refusal.failure = calibdata::InterimRestoreResult::Failure::Unfinished;
-    if (gone)
+    if (gone || loop || row.folder) refusal.failure = calibdata::InterimRestoreResult::Failure::Unfinished;
+    if (loop)
+        refusal.problem = "It is a link that leads round in a loop of links and reaches no file: " +
+                          std::string(kNothingToContinue) + "removes the link.";
+    else if (gone)
         refusal.problem = "It is a link whose target, " + target.string() + ", is gone: " +
                           std::string(kNothingToContinue) + "removes the link.";
     else if (row.folder && link)

@@ -329,6 +329,9 @@ const StuckFile kStuckFiles[] = {
      {"Cannot continue the interim calibration",
       "It is a link whose target, " + (kProgramFolderWord / "nowhere.DDX").string() + ", is gone",
       "\"Delete Interim Calibration\", which removes the link."}},
+    {"ALinkToItself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
+     {"Cannot continue the interim calibration", "It is a link that leads round in a loop of links",
+      "\"Delete Interim Calibration\", which removes the link."}},
     {"ALinkToAFolderElsewhere",
      [](const fs::path& f) {
          write(f.parent_path() / "Elsewhere" / "InterimCal.DDX", skmtest::SavedCalibrationText());

@@ -293,6 +293,20 @@ const WhyCase kWhyCases[] = {
      },
      {"It is a link whose target, {folder}/nowhere.DDX, is gone", "removes the link."},
      {"mend the file"}},
+    {"ALinkToItself",
+     [](const fs::path& f, const std::string&) { fs::create_symlink(kEntry, f / kEntry); },
+     {"Cannot continue the interim calibration",
+      "It is a link that leads round in a loop of links and reaches no file: it holds no calibration that could be "
+      "continued. Delete it with \"Delete Interim Calibration\", which removes the link."},
+     {"symbolic link", "mend the file"}},
+    {"ALinkIntoALoopOfLinks",
+     [](const fs::path& f, const std::string&) {
+         fs::create_symlink("b.DDX", f / "a.DDX");
+         fs::create_symlink("a.DDX", f / "b.DDX");
+         fs::create_symlink("a.DDX", f / kEntry);
+     },
+     {"It is a link that leads round in a loop of links and reaches no file", "removes the link."},
+     {"symbolic link", "mend the file"}},
     {"ALinkToAFolderElsewhere",
      [](const fs::path& f, const std::string& save) {
          write(f / "Elsewhere" / "InterimCal.DDX", save);
