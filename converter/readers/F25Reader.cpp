@@ -790,28 +790,40 @@ std::string F25Reader::waysText(std::span<const Way> ways) {
     return text;
 }
 
-bool F25Reader::computedPlace(const F25RecordRule& rule, std::size_t j) {
+namespace {
+
+// The value of `rule` that field j belongs to, and which of its fields j is (a position: any
+// field from the first position on); none where the record reads nothing from it.
+struct ValuePlace {
+    const F25Value* value = nullptr;
+    std::size_t k = 0;
+    bool position = false;
+};
+
+ValuePlace ValueAtField(const F25RecordRule& rule, std::size_t j) {
     for (const F25Value& v : rule.values) {
         if (v.fields[0] == 0) break;
-        if (v.read == ReadAs::Positions && j >= v.fields[0]) return true;
-        for (const std::uint8_t f : v.fields)
-            if (f == j) return computedFrom(v.read);
+        if (v.read == ReadAs::Positions && j >= v.fields[0]) return {&v, 0, true};
+        for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k)
+            if (v.fields[k] == j) return {&v, k, false};
     }
-    return false;
+    return {};
+}
+
+}  // namespace
+
+bool F25Reader::computedPlace(const F25RecordRule& rule, std::size_t j) {
+    const ValuePlace at = ValueAtField(rule, j);
+    return at.value && (at.position || computedFrom(at.value->read));
 }
 
 std::string F25Reader::placeName(const F25RecordRule& rule, std::size_t j) const {
-    for (const F25Value& v : rule.values) {
-        if (v.fields[0] == 0) break;
-        if (v.read == ReadAs::Positions && j >= v.fields[0])
-            return named(std::string(v.names[0]) + " of sensor " + std::to_string(j - v.fields[0] + 1), j);
-        for (std::size_t k = 0; k < std::size(v.fields) && v.fields[k] != 0; ++k)
-            if (v.fields[k] == j)
-                return std::string_view(v.names[k]).starts_with("its ")
-                           ? std::string(rule.name) + "'s " + named(v.names[k] + 4, j)
-                           : named(v.names[k], j);
-    }
-    return named("the field", j);
+    const ValuePlace at = ValueAtField(rule, j);
+    if (!at.value) return named("the field", j);
+    if (at.position)
+        return named(std::string(at.value->names[0]) + " of sensor " + std::to_string(j - at.value->fields[0] + 1), j);
+    const std::string_view name = at.value->names[at.k];
+    return name.starts_with("its ") ? std::string(rule.name) + "'s " + named(name.substr(4), j) : named(name, j);
 }
 
 std::size_t F25Reader::lackedField(const F25Value& v) const {
@@ -981,6 +993,17 @@ void F25Reader::SamplesAgree(const std::string& path) const {
                                     "one's sample");
 }
 
+namespace {
+
+// The end of a warning of a record given twice: which line's value is kept, and which line is
+// left out.
+std::string KeptAndLeftOut(std::string_view keeper, std::string_view what, std::size_t kept, std::size_t leftOut) {
+    return std::string(keeper) + " " + std::string(what) + " of line " + std::to_string(kept) + ", and line " +
+           std::to_string(leftOut) + " is left out";
+}
+
+}  // namespace
+
 // A record a test location holds once, given again under it: where its station record between
 // them is lost, or a writer wrote it twice. Neither value is lost without a word. A GPS record
 // belongs to the station record it stands next to: one before a station record waits for it
@@ -992,9 +1015,8 @@ bool F25Reader::leftOutAsGivenAgain(const F25RecordRule& rule) {
     auto secondOf = [&](std::size_t first, std::string_view cause, std::string_view values) {
         const std::string location = s_.CurrentTestLocation->Handle(), firstLine = std::to_string(first);
         warn(now() + " is the second " + std::string(rule.name).substr(4) + " of " + location + " (line " +
-             firstLine + " gave its first)" + std::string(cause) + ": " + location + " keeps the " +
-             std::string(values) + " of line " + firstLine + ", and line " + std::to_string(s_.CurrentLine) +
-             " is left out");
+             firstLine + " gave its first)" + std::string(cause) + ": " +
+             KeptAndLeftOut(location + " keeps the", values, first, s_.CurrentLine));
     };
     if (rule.values[0].to[0].into == Into::GpsPosition) {
         if (s_.CurrentTestLocation && !s_.DropsRead && !s_.PositionGiven) {
@@ -1009,9 +1031,8 @@ bool F25Reader::leftOutAsGivenAgain(const F25RecordRule& rule) {
         // Held for the next station record, which takes the later of two.
         if (s_.PendingPosition)
             warn(now() + " follows the GPS record of line " + std::to_string(once.pending.line) +
-                 " with no station record between them, as where a station record is lost: the next station "
-                 "record takes the position of line " +
-                 std::to_string(s_.CurrentLine) + ", and line " + std::to_string(once.pending.line) + " is left out");
+                 " with no station record between them, as where a station record is lost: " +
+                 KeptAndLeftOut("the next station record takes the", "position", s_.CurrentLine, once.pending.line));
         once.pending = {&rule, s_.CurrentLine};
         return false;
     }
@@ -1027,12 +1048,12 @@ bool F25Reader::leftOutAsGivenAgain(const F25RecordRule& rule) {
 }
 
 void F25Reader::secondPositionBeforeDrops() {
-    const std::string location = s_.CurrentTestLocation->Handle(), first = std::to_string(s_.stationRecords_.position.line),
-                      second = std::to_string(s_.stationRecords_.pending.line);
-    warn("line " + second + ": the GPS record is the second of " + location +
-         ", after its station record and before its drops (line " + first +
-         " gave its first, before its station record): " + location + " keeps the position of line " + first +
-         ", and line " + second + " is left out");
+    const std::string location = s_.CurrentTestLocation->Handle();
+    const std::size_t first = s_.stationRecords_.position.line, second = s_.stationRecords_.pending.line;
+    warn("line " + std::to_string(second) + ": the GPS record is the second of " + location +
+         ", after its station record and before its drops (line " + std::to_string(first) +
+         " gave its first, before its station record): " +
+         KeptAndLeftOut(location + " keeps the", "position", first, second));
     s_.PendingPosition.reset();
 }
 
